@@ -1,0 +1,35 @@
+#include "svg/svg_element.h"
+
+#include <algorithm>
+
+namespace qd {
+namespace {
+
+// Most lookups are for a name that is absent, and lengths settle most comparisons.
+constexpr auto kNameOrder = [](std::u16string_view a, std::u16string_view b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+};
+
+}  // namespace
+
+SVGElement::SVGElement(std::u16string_view name, std::vector<SVGAttribute> attributes, PageStrings strings)
+    : ChildList{{}, false}, name_(name), attributes_(std::move(attributes)), strings_(std::move(strings)) {
+    std::ranges::stable_sort(attributes_, kNameOrder, &SVGAttribute::name);
+    const auto sameName = [](const SVGAttribute& a, const SVGAttribute& b) { return a.name == b.name; };
+    attributes_.erase(std::unique(attributes_.begin(), attributes_.end(), sameName), attributes_.end());
+}
+
+SVGElement::SVGElement(std::u16string_view text, PageStrings strings)
+    : ChildList{{}, true}, name_(text), strings_(std::move(strings)) {}
+
+std::u16string_view SVGElement::GetAttribute(std::u16string_view name) const {
+    const SVGAttribute* attribute = FindAttribute(name);
+    return attribute != nullptr ? attribute->value : std::u16string_view();
+}
+
+const SVGAttribute* SVGElement::FindAttribute(std::u16string_view name) const {
+    const auto found = std::ranges::lower_bound(attributes_, name, kNameOrder, &SVGAttribute::name);
+    return found != attributes_.end() && found->name == name ? &*found : nullptr;
+}
+
+}  // namespace qd
