@@ -75,6 +75,17 @@ QD_API BOOL SetEndOfFile(HANDLE file);
 QD_API HDC CreateDC(void);
 QD_API BOOL DeleteDC(HDC context);
 
+/* Certificate contexts: a certificate with its private key, RSA or EC. The host owns them, and one may serve any number
+ * of exports at once. */
+
+/* Behaves as an old key store does, which cannot sign with SHA-256. */
+enum { QD_CERT_SHA1_ONLY = 0x1 };
+
+/* `password` is UTF-8, or null for none. Null when the password is wrong, or the data is not PKCS #12 with a key and
+ * its certificate. Further certificates in the data serve to build the signer's chain. */
+QD_API PCCERT_CONTEXT CertCreateContextFromPkcs12(const void* data, size_t size, const char* password, uint32_t flags);
+QD_API BOOL CertFreeCertificateContext(PCCERT_CONTEXT context);
+
 #ifdef __cplusplus
 }
 #endif
