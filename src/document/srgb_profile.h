@@ -1,0 +1,10 @@
+#pragma once
+
+#include "export/support/bytes.h"
+
+namespace qd {
+
+// The ICC version 2 display profile of sRGB, as the data of a FlateDecode stream.
+Bytes CompressedSrgbProfile();
+
+}  // namespace qd
