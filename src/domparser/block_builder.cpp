@@ -1,0 +1,121 @@
+#include "domparser/block_builder.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <span>
+
+namespace qd::dom {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the records are copied into the block as they are");
+
+template <typename Record>
+std::string_view BytesOf(const Record* records, size_t count = 1) {
+    return {reinterpret_cast<const char*>(records), count * sizeof(Record)};
+}
+
+void AppendUtf16(std::u16string& out, std::string_view utf8) {
+    const size_t start = out.size();
+    out.resize(start + utf8.size());
+    char16_t* next = out.data() + start;
+    if (std::ranges::all_of(utf8, [](unsigned char byte) { return byte < 0x80; })) {
+        std::ranges::copy(utf8, next);  // Pictures are megabytes of ASCII.
+        return;
+    }
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i++]);
+        const int length = std::countl_one(lead);
+        char32_t codePoint = lead & 0x7F >> length;
+        for (int taken = 1; taken < length && i < utf8.size(); ++taken) {
+            codePoint = codePoint << 6 | (utf8[i++] & 0x3F);
+        }
+        if (codePoint > 0xFFFF) {
+            *next++ = static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+            codePoint = 0xDC00 + (codePoint & 0x3FF);
+        }
+        *next++ = static_cast<char16_t>(codePoint);
+    }
+    out.resize(next - out.data());
+}
+
+}  // namespace
+
+void BlockBuilder::BeginElement(const char* name, const char* const* attributes) {
+    EndText();
+    OpenElement element = {AddString(name), static_cast<uint32_t>(attributes_.size()), 0, children_.size()};
+    for (; *attributes != nullptr; attributes += 2, ++element.attributeCount) {
+        attributes_.push_back(
+            {.length = sizeof(AttributeRecord), .name = AddString(attributes[0]), .value = AddString(attributes[1])});
+    }
+    open_.push_back(element);
+}
+
+void BlockBuilder::EndElement() {
+    EndText();
+    const OpenElement element = open_.back();
+    open_.pop_back();
+    const auto childCount = static_cast<uint32_t>(children_.size() - element.firstChild);
+    const uint32_t childList = sizeof(NodeRecord) + sizeof(ElementData) + element.attributeCount * sizeof(uint32_t);
+    const NodeRecord node = {.length = childList + childCount * uint32_t{sizeof(uint32_t)},
+                             .type = NodeType::Element,
+                             .rootMark = open_.empty(),
+                             .dataOffset = sizeof(NodeRecord),
+                             .children = {childCount, childList}};
+    const ElementData data = {.name = element.name, .attributes = {element.attributeCount, sizeof(ElementData)}};
+    nodes_ += BytesOf(&node);
+    nodes_ += BytesOf(&data);
+    for (uint32_t index = element.firstAttribute; index < element.firstAttribute + element.attributeCount; ++index) {
+        nodes_ += BytesOf(&index);
+    }
+    nodes_ += BytesOf(children_.data() + element.firstChild, childCount);
+    children_.resize(element.firstChild);
+    children_.push_back(nodeCount_++);
+}
+
+void BlockBuilder::AddText(std::string_view piece) {
+    AppendUtf16(strings_, piece);
+    textOpen_ = true;
+}
+
+void BlockBuilder::EndText() {
+    if (!textOpen_) {
+        return;
+    }
+    textOpen_ = false;
+    const NodeRecord node = {
+        .length = sizeof(NodeRecord) + sizeof(TextData), .type = NodeType::Text, .dataOffset = sizeof(NodeRecord)};
+    const TextData data = {.text = AddString({})};  // Ends the string that the pieces began.
+    nodes_ += BytesOf(&node);
+    nodes_ += BytesOf(&data);
+    children_.push_back(nodeCount_++);
+}
+
+uint32_t BlockBuilder::AddString(std::string_view text) {
+    AppendUtf16(strings_, text);
+    strings_ += u'\0';
+    return stringCount_++;
+}
+
+HGLOBAL BlockBuilder::MakeBlock() const {
+    const std::string_view attributes = BytesOf(attributes_.data(), attributes_.size());
+    const std::string_view strings = BytesOf(strings_.data(), strings_.size());
+    const size_t attributesOffset = sizeof(Header) + nodes_.size();
+    const size_t stringsOffset = attributesOffset + attributes.size();
+    const size_t size = stringsOffset + strings.size();
+    const Header header = {
+        .nodes = {nodeCount_, sizeof(Header)},
+        .attributes = {static_cast<uint32_t>(attributes_.size()), static_cast<uint32_t>(attributesOffset)},
+        .strings = {stringCount_, static_cast<uint32_t>(stringsOffset)}};
+
+    HGLOBAL block = size <= std::numeric_limits<uint32_t>::max() ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
+    if (auto* next = static_cast<char*>(GlobalLock(block))) {
+        for (const std::string_view part : {BytesOf(&header), std::string_view(nodes_), attributes, strings}) {
+            next = std::ranges::copy(part, next).out;
+        }
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+}  // namespace qd::dom

@@ -1,0 +1,174 @@
+#include <algorithm>
+
+#include "export/exporter.h"
+
+namespace qd {
+namespace {
+
+constexpr int32_t kLargestByte = 255;
+
+void AppendColor(std::string& out, const ColorTriple& color, std::string_view operation) {
+    for (const float component : {color.red, color.green, color.blue}) {
+        AppendFloat(out, component);
+        out += ' ';
+    }
+    out += operation;
+}
+
+std::string FormatHostColor(platform::COLORREF color) {
+    return FormatFixed(color & 0xFF, kLargestByte) + ' ' + FormatFixed(color >> 8 & 0xFF, kLargestByte) + ' ' +
+           FormatFixed(color >> 16 & 0xFF, kLargestByte);
+}
+
+// Each length in points, followed by a space.
+void AppendPoints(std::string& out, std::initializer_list<int64_t> twips) {
+    for (const int64_t length : twips) {
+        out += FormatFixed(length, kTwipsPerPoint);
+        out += ' ';
+    }
+}
+
+uint8_t AllocAlpha(PDFExporter& pdf, AlphaTable& table, std::vector<uint8_t>& pageSlots, uint8_t alpha) {
+    if (table[alpha] == 0) {
+        table[alpha] = pdf.ReserveObjectNumbers(1);
+    }
+    if (std::ranges::find(pageSlots, alpha) == pageSlots.end()) {
+        pageSlots.push_back(alpha);
+    }
+    return alpha;
+}
+
+void WriteAlphaTable(PDFExporter& pdf, const AlphaTable& table, std::string_view key) {
+    constexpr int32_t kThousandths = 1000;
+    for (int32_t alpha = 0; alpha <= kLargestByte; ++alpha) {
+        if (table[alpha] != 0) {
+            pdf.BeginDictObject(table[alpha]);
+            pdf.WriteType(Name::ExtGState);
+            pdf.WriteNameEntry(Name::BM, Name::Normal);
+            pdf.WriteString(key);
+            pdf.WriteString(FormatFixed(platform::MulDiv(alpha, kThousandths, kLargestByte), kThousandths));
+            pdf.WriteNewline();
+            pdf.EndDictObject();
+        }
+    }
+}
+
+}  // namespace
+
+void PDFExporter::BeginPageContent() {
+    content_.page = "/GS1 gs\n/CS1 cs\n";
+    if (document_.background) {
+        const TwipRect& box = pages_.current->box;
+        ContentWrite(FormatHostColor(*document_.background) + " scn\n");
+        AppendPoints(content_.page, {-int64_t{box.left}, 0, box.right, box.bottom});
+        ContentWrite("re\nf\n");
+    }
+}
+
+void PDFExporter::EndPageContent() {
+    pages_.current->contentStreams.push_back(WriteCompressedStreamObject(AsBytes(content_.page)));
+}
+
+void PDFExporter::WriteFillColor(const ColorTriple& color) {
+    AppendColor(content_.Current(), color, "rg\r\n");
+}
+
+void PDFExporter::WriteStrokeColor(const ColorTriple& color) {
+    AppendColor(content_.Current(), color, "RG\r\n");
+}
+
+void PDFExporter::WriteDashPattern(std::span<const float> dashes, float phase) {
+    std::string& out = content_.Current();
+    out += '[';
+    for (const float dash : dashes) {
+        AppendFloat(out, dash);
+        out += ' ';
+    }
+    out += "] ";
+    AppendFloat(out, phase);
+    out += " d\r\n";
+}
+
+void PDFExporter::WriteLineCap(std::u16string_view cap) {
+    ContentWrite(cap == u"round" ? "1 J\r" : cap == u"square" ? "2 J\r" : "0 J\r");
+}
+
+void PDFExporter::WriteLineJoin(std::u16string_view join) {
+    ContentWrite(join == u"round" ? "1 j\r" : join == u"bevel" ? "2 j\r" : "0 j\r");
+}
+
+void PDFExporter::WriteLineWidth(float width) {
+    AppendFloat(content_.Current(), width);
+    ContentWrite(" w\r");
+}
+
+void PDFExporter::WriteTextState(const TextState& state, TwipPoint position) {
+    if (content_.textObjectOpen) {
+        return;
+    }
+    content_.textObjectOpen = true;
+    content_.simulation = state.simulation;
+
+    std::string& out = content_.Current();
+    out += "BT\n/F";
+    out += IntToText(state.fontResource);
+    out += ' ';
+    AppendPoints(out, {state.fontSize});
+    out += state.simulation.italic ? "Tf\n1 0 0.342 1 " : "Tf\n";
+    AppendPoints(out, {position.x, position.y});
+    out += state.simulation.italic ? "Tm\n" : "Td\n";
+    if (state.simulation.bold) {
+        const platform::COLORREF outline = platform::GetSysColor(platform::SystemColor::WindowText);
+        out += "2 Tr\n/CS1 CS " + FormatHostColor(outline) + " SCN\n0 J 0 j 0.1 w 10 M []0 d\n";
+    }
+    if (state.simulation.scaled) {
+        out += IntToText(state.scaling) + " Tz\n";
+    }
+    out += '[';
+}
+
+void PDFExporter::EndTextObject() {
+    if (content_.textObjectOpen) {
+        ContentWrite("] TJ\n");
+        ContentWrite(content_.simulation.bold ? "0 Tr\n" : "");
+        ContentWrite(content_.simulation.scaled ? "100 Tz\n" : "");
+        ContentWrite("ET\n");
+    }
+    content_.textObjectOpen = false;
+    content_.textStringOpen = false;
+}
+
+void PDFExporter::BeginTextString(char opener, char closer) {
+    content_.stringOpener = opener;
+    content_.stringCloser = closer;
+    ReopenTextString();
+}
+
+void PDFExporter::ReopenTextString() {
+    if (!content_.textStringOpen) {
+        content_.textStringOpen = true;
+        ContentPutChar(content_.stringOpener);
+    }
+}
+
+void PDFExporter::CloseTextString() {
+    if (content_.textStringOpen) {
+        content_.textStringOpen = false;
+        ContentPutChar(content_.stringCloser);
+    }
+}
+
+uint8_t PDFExporter::AllocFillAlpha(uint8_t alpha) {
+    return AllocAlpha(*this, content_.fillAlphas, pages_.current->fillAlphaSlots, alpha);
+}
+
+uint8_t PDFExporter::AllocStrokeAlpha(uint8_t alpha) {
+    return AllocAlpha(*this, content_.strokeAlphas, pages_.current->strokeAlphaSlots, alpha);
+}
+
+void PDFExporter::WriteAlphaStates() {
+    WriteAlphaTable(*this, content_.fillAlphas, "/ca ");
+    WriteAlphaTable(*this, content_.strokeAlphas, "/CA ");
+}
+
+}  // namespace qd

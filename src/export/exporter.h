@@ -1,0 +1,163 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "document/conformance.h"
+#include "export/content.h"
+#include "export/document_settings.h"
+#include "export/objects.h"
+#include "export/output_buffer.h"
+#include "export/page_record.h"
+#include "export/pdf_names.h"
+#include "export/support/byte_buffer.h"
+#include "svg/color_triple.h"
+#include "svg/svg_parser.h"
+
+namespace qd {
+
+// How a text string is encoded: in PDFDocEncoding when every character has a code there, or always as UTF-16BE.
+enum class TextEncoding { Shortest, Utf16 };
+
+// One export: made from the host's arguments, run once, destroyed. The writers are public, for the code that composes
+// objects and page content from them. Everything else is grouped by the folder that implements it.
+class PDFExporter {
+public:
+    explicit PDFExporter(const HostArguments& host) : host_(host) {}
+    PDFExporter(const PDFExporter&) = delete;
+    PDFExporter& operator=(const PDFExporter&) = delete;
+
+    // Fails by throwing vk::exception, and then hands nothing back.
+    void Run();
+
+    // export/object_writers.cpp: bytes, objects and dictionary entries
+    uint32_t Offset() const { return output_.Offset(); }
+    void Write(Bytes data) { output_.Write(data); }
+    void WriteString(std::string_view text) { Write(AsBytes(text)); }
+    void PutChar(char c) { WriteString({&c, 1}); }
+    void WriteFill(size_t count, char c);
+    void WriteHex(Bytes data);
+    // For integers and texts. Floats would depend on the host's locale.
+    [[gnu::format(printf, 2, 3)]] void WriteFormat(const char* format, ...);
+
+    ObjectNumber ReserveObjectNumbers(uint32_t count);
+    ObjectNumber BeginObject();
+    void BeginObject(ObjectNumber reserved);
+    void EndObject() { WriteString("endobj\n"); }
+    // "N 0 obj\n<<\n" and ">>\nendobj\n".
+    ObjectNumber BeginDictObject();
+    void BeginDictObject(ObjectNumber reserved);
+    void EndDictObject();
+
+    void WriteDictBegin(bool newline = true) { WriteString(newline ? "<<\n" : "<<"); }
+    void WriteDictEnd() { WriteString(">>\n"); }
+    void WriteArrayEnd() { WriteString("]\n"); }
+    void WriteNewline() { PutChar('\n'); }
+    void WriteName(Name name) { WriteString(NameText(name)); }
+    void WriteNameKey(Name key);                // "/Key"
+    void WriteNameLine(Name name);              // "/Name\n"
+    void WriteNameEntry(Name key, Name value);  // "/Key/Value\n"
+    void WriteType(Name type) { WriteNameEntry(Name::Type, type); }
+    void WriteSubtype(Name subtype) { WriteNameEntry(Name::Subtype, subtype); }
+    void WriteKey(Name key);                               // "/Key "
+    void WriteArrayBegin(Name key);                        // "/Key ["
+    void WriteDictEntryBegin(Name key);                    // "/Key <<"
+    void WriteIntEntry(Name key, int64_t value);           // "/Key 1"
+    void WriteIntEntryLn(Name key, int64_t value);         // "/Key 1\n"
+    void WriteRef(ObjectNumber object);                    // " 1 0 R"
+    void WriteRefEntry(Name key, ObjectNumber object);     // "/Key 1 0 R\n"
+    void WriteTextEntry(Name key, std::string_view text);  // "/Key text\n"
+    void WriteRect(Name key, int32_t a, int32_t b, int32_t c, int32_t d);
+    void WriteRectEntry(Name key, const TwipRect& rect);  // In whole points; y grows upwards.
+    void WriteIdentityMatrix() { WriteString("/Matrix [1 0 0 1 0 0]\n"); }
+    void WriteBorder(int width) { WriteFormat("/Border [0 0 %d]\n", width); }
+
+    // export/strings_and_streams.cpp
+    void WriteLiteralString(std::string_view bytes);
+    void WriteStringLine(std::string_view bytes);
+    void WriteTextString(std::u16string_view text, TextEncoding encoding = TextEncoding::Shortest);
+    void WriteTextLine(std::u16string_view text);  // As UTF-16BE.
+    void WriteAnsiString(std::u16string_view text);
+    void WriteStream(Bytes data);
+    // The deflated bytes, valid until the next call. Nothing for empty data.
+    std::optional<Bytes> CompressToBuffer(Bytes data);
+    // Writes "/Filter/FlateDecode" if the data can be compressed, and returns the bytes for the stream either way.
+    Bytes WriteFlateFilter(Bytes data);
+    // A new object whose dictionary holds no more than the filter and the length.
+    ObjectNumber WriteCompressedStreamObject(Bytes data);
+
+    // export/content.cpp: operators, for the page or for the form that is being collected
+    void ContentWrite(std::string_view text) { content_.Current() += text; }
+    void ContentPutChar(char c) { content_.Current() += c; }
+    void ContentWriteFixed(int64_t value, int32_t divisor) { ContentWrite(FormatFixed(value, divisor)); }
+    void ContentWriteHex4(uint16_t code) { AppendHex4(content_.Current(), code); }
+    void WriteFillColor(const ColorTriple& color);
+    void WriteStrokeColor(const ColorTriple& color);
+    void WriteDashPattern(std::span<const float> dashes, float phase);
+    void WriteLineCap(std::u16string_view cap);
+    void WriteLineJoin(std::u16string_view join);
+    void WriteLineWidth(float width);
+    // Opens a text object and its TJ array, unless one is open.
+    void WriteTextState(const TextState& state, TwipPoint position);
+    void EndTextObject();
+    void BeginTextString(char opener, char closer);
+    void ReopenTextString();
+    void CloseTextString();
+    // Make the graphics state for an alpha value a resource of the page, and return its slot.
+    uint8_t AllocFillAlpha(uint8_t alpha);
+    uint8_t AllocStrokeAlpha(uint8_t alpha);
+
+private:
+    // export/: the run, pages and the finish
+    const HostExportSettings& Settings() const { return *host_.settings; }
+    void Initialize();
+    void ReadDocumentInfo();
+    void OpenOutput();
+    void WriteFirstObjects();
+    void HandBack();
+    bool FetchNextPage();
+    void BeginPage(const SVGElement& root);
+    void EndPage();
+    void BeginPageContent();
+    void EndPageContent();
+    void Finish();
+    void WriteAlphaStates();
+    void WritePage(PageRecord& page);
+    void WritePageResources(const PageRecord& page);
+    void WritePageTree();
+    void WriteCatalog();
+    void WriteXrefAndTrailer();
+    void WriteTrailer(std::optional<uint32_t> previousXref);
+
+    // render/
+    void ExportPages();
+
+    // fonts/
+
+    // document/: conformance and metadata
+    void UpdatePDFAMode(bool on);
+    void SetPDFAMode(PDFALevel level);
+    void SetConformance(PDFVersion version);
+
+    // document/: structure
+
+    // document/: links, form fields, scripts and attachments
+
+    // security/
+
+    // The state, in the order of the groups above.
+    HostArguments host_;
+    DocumentSettings document_;
+    OutputBuffer output_;
+    ObjectTable objects_;
+    ByteBuffer compressed_;
+    GlobalMemoryBlock pageSlot_;  // The text of the page being worked on.
+    PageList pages_;
+    ContentState content_;
+
+    std::unique_ptr<SVGParser> parser_;
+
+    Conformance conformance_;
+};
+
+}  // namespace qd

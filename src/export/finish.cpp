@@ -1,0 +1,103 @@
+#include "export/exporter.h"
+#include "export/support/errors.h"
+
+namespace qd {
+namespace {
+
+ObjectNumber WriteInfoDictionary(PDFExporter& pdf, const DocumentInfo& info) {
+    const auto writeText = [&](Name key, const std::u16string& text) {
+        if (!text.empty()) {
+            pdf.WriteKey(key);
+            pdf.WriteTextLine(text);
+        }
+    };
+    const auto writeAscii = [&](Name key, std::string_view text) {
+        if (!text.empty()) {
+            pdf.WriteKey(key);
+            pdf.WriteStringLine(text);
+        }
+    };
+    const ObjectNumber object = pdf.BeginDictObject();
+    writeText(Name::Title, info.title);
+    writeText(Name::Author, info.author);
+    writeText(Name::Subject, info.subject);
+    writeText(Name::Keywords, info.keywords);
+    writeText(Name::Creator, info.creator);
+    writeAscii(Name::Producer, kProducer);
+    writeAscii(Name::CreationDate, info.created.ToPdfDate());
+    writeAscii(Name::ModDate, info.modified.ToPdfDate());
+    pdf.EndDictObject();
+    return object;
+}
+
+// A number may be reserved for something that comes to nothing, such as a link to an unknown bookmark.
+void WriteUnusedNumbersAsNull(PDFExporter& pdf, const ObjectTable& objects) {
+    for (ObjectNumber number = 1; number <= objects.Count(); ++number) {
+        if (objects.offsets[number] == 0) {
+            pdf.BeginObject(number);
+            pdf.WriteString("null\n");
+            pdf.EndObject();
+        }
+    }
+}
+
+}  // namespace
+
+void PDFExporter::Finish() {
+    if (pages_.records.empty() || pages_.current != nullptr) {
+        ThrowError(Result::NoPages);
+    }
+    WriteAlphaStates();
+    objects_.pageTree = ReserveObjectNumbers(1);
+    for (PageRecord& page : pages_.records) {
+        WritePage(page);
+    }
+    WritePageTree();
+    WriteCatalog();
+    objects_.info = WriteInfoDictionary(*this, document_.info);
+    WriteUnusedNumbersAsNull(*this, objects_);
+    WriteXrefAndTrailer();
+    output_.Complete();
+}
+
+void PDFExporter::WriteCatalog() {
+    objects_.catalog = BeginDictObject();
+    WriteType(Name::Catalog);
+    WriteRefEntry(Name::Pages, objects_.pageTree);
+    WriteArrayBegin(Name::OpenAction);
+    WriteRef(pages_.records.front().object);
+    WriteString("/XYZ null null null]\n");
+    WriteTextEntry(Name::PageLabels, "<</Nums [0 << /S /D >> ]>>");
+    EndDictObject();
+}
+
+void PDFExporter::WriteXrefAndTrailer() {
+    objects_.xrefOffset = Offset();
+    WriteFormat("xref\n0 %u\n0000000000 65535 f \n", objects_.Count() + 1);
+    for (const uint32_t offset : std::span(objects_.offsets).subspan(1)) {
+        WriteFormat("%010u 00000 n \n", offset);
+    }
+    WriteTrailer(std::nullopt);
+}
+
+void PDFExporter::WriteTrailer(std::optional<uint32_t> previousXref) {
+    WriteString("trailer\n");
+    WriteDictBegin();
+    WriteIntEntryLn(Name::Size, objects_.Count() + 1);
+    WriteRefEntry(Name::Root, objects_.catalog);
+    WriteRefEntry(Name::Info, objects_.info);
+    if (previousXref) {
+        WriteIntEntryLn(Name::Prev, *previousXref);
+    }
+    if (conformance_.IsPDFA()) {
+        WriteString("/ID[<");
+        WriteHex(document_.fileId);
+        WriteString("><");
+        WriteHex(document_.fileId);
+        WriteString(">]\n");
+    }
+    WriteDictEnd();
+    WriteFormat("startxref\n%u\n%%%%EOF\n", objects_.xrefOffset);
+}
+
+}  // namespace qd

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace qd {
+
+// A Windows language identifier.
+using LanguageId = uint16_t;
+
+inline constexpr LanguageId kNoLanguage = 0xFFFF;
+
+// Pages say "none" with 0 as well.
+constexpr bool IsLanguage(LanguageId language) {
+    return language != kNoLanguage && language != 0;
+}
+
+// The language's tag, such as "en-US". Empty for an identifier that the table lacks.
+std::string_view LookupNameTable482(LanguageId language);
+
+}  // namespace qd

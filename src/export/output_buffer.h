@@ -1,0 +1,38 @@
+#pragma once
+
+#include "export/support/global_memory_block.h"
+
+namespace qd {
+
+// Every byte of the document passes through here, into the host's file or into a block that the host receives.
+class OutputBuffer {
+public:
+    // INVALID_HANDLE_VALUE chooses memory output. A file is cut at its position.
+    void Open(HANDLE file);
+    // Holds the whole document back until Complete(), so that signing can read and change it. Call before any Write().
+    void KeepInMemory() { streamed_ = false; }
+
+    // Offsets have 32 bits: a document beyond 4 GB ends the export with Result::WriteFailed.
+    void Write(Bytes data);
+    // The offset of the next byte in the document.
+    uint32_t Offset() const { return static_cast<uint32_t>(flushed_ + used_); }
+
+    // Sends the rest to the file, or trims the block to the document.
+    void Complete();
+    HGLOBAL HandOver() { return block_.HandOver(); }
+
+private:
+    bool HasRoomFor(size_t count) const;
+    void Grow(size_t count);
+    void Flush();
+
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    bool streamed_ = false;
+    GlobalMemoryBlock block_;
+    uint8_t* base_ = nullptr;
+    size_t size_ = 0;
+    size_t used_ = 0;
+    size_t flushed_ = 0;
+};
+
+}  // namespace qd

@@ -1,0 +1,47 @@
+#include "export/exporter.h"
+
+namespace qd {
+namespace {
+
+// In the host's dialect, the root's width and height are its right and bottom edges.
+TwipRect ReadPageBox(const SVGElement& root, const DocumentSettings& document) {
+    const auto edge = [&](std::u16string_view name) {
+        return root.HasAttribute(name) ? TruncateToInt(ParseFloat(root.GetAttribute(name))) : 0;
+    };
+    const TwipRect box = {edge(u"x"), edge(u"y"), edge(u"width"), edge(u"height")};
+    return box.Width() > 0 && box.Height() > 0 ? box : TwipRect{0, 0, document.pageWidth, document.pageHeight};
+}
+
+HGLOBAL AskHostForPage(const HostExportSettings& settings, uint32_t number) {
+    try {
+        return settings.pageCallback != nullptr ? settings.pageCallback(number, settings.callbackData) : nullptr;
+    } catch (...) {
+        return nullptr;  // Hosts rely on this to end a document early.
+    }
+}
+
+}  // namespace
+
+bool PDFExporter::FetchNextPage() {
+    pageSlot_.Free();
+    pageSlot_.Attach(AskHostForPage(Settings(), pages_.records.size() + 1), GlobalMemoryBlock::Ownership::Owned);
+    return pageSlot_.Handle() != nullptr;
+}
+
+void PDFExporter::BeginPage(const SVGElement& root) {
+    PageRecord& page = pages_.records.emplace_back();
+    pages_.current = &page;
+    page.box = ReadPageBox(root, document_);
+    page.object = ReserveObjectNumbers(1);
+    page.fontDictionary = ReserveObjectNumbers(1);
+    page.resources = ReserveObjectNumbers(1);
+    page.extGStateDictionary = ReserveObjectNumbers(1);
+    BeginPageContent();
+}
+
+void PDFExporter::EndPage() {
+    EndPageContent();
+    pages_.current = nullptr;
+}
+
+}  // namespace qd

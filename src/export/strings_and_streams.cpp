@@ -1,0 +1,75 @@
+#include <zlib.h>
+
+#include "export/exporter.h"
+#include "export/support/encodings.h"
+#include "export/syntax.h"
+
+namespace qd {
+
+void PDFExporter::WriteLiteralString(std::string_view bytes) {
+    std::string literal = "(";
+    AppendEscapedBytes(literal, bytes);
+    literal += ')';
+    WriteString(literal);
+}
+
+void PDFExporter::WriteStringLine(std::string_view bytes) {
+    WriteLiteralString(bytes);
+    WriteNewline();
+}
+
+void PDFExporter::WriteTextString(std::u16string_view text, TextEncoding encoding) {
+    std::string bytes;
+    if (encoding == TextEncoding::Utf16 || !ToPDFDocEncoding(text, bytes)) {
+        bytes = ToUtf16BE(text);
+    }
+    WriteLiteralString(bytes);
+}
+
+void PDFExporter::WriteTextLine(std::u16string_view text) {
+    WriteStringLine(ToUtf16BE(text));
+}
+
+void PDFExporter::WriteAnsiString(std::u16string_view text) {
+    WriteLiteralString(platform::WideCharToMultiByte(platform::CodePage::Windows1252, text, '.'));
+}
+
+void PDFExporter::WriteStream(Bytes data) {
+    WriteString("stream\n");
+    Write(data);
+    WriteString("\nendstream\n");
+}
+
+std::optional<Bytes> PDFExporter::CompressToBuffer(Bytes data) {
+    if (data.empty()) {
+        return std::nullopt;
+    }
+    uLongf size = compressBound(data.size());
+    uint8_t* buffer = compressed_.Reserve(size, DiscardContent);
+    if (compress2(buffer, &size, data.data(), data.size(), Z_BEST_COMPRESSION) != Z_OK) {
+        return std::nullopt;
+    }
+    return Bytes(buffer, size);
+}
+
+Bytes PDFExporter::WriteFlateFilter(Bytes data) {
+    const std::optional<Bytes> deflated = CompressToBuffer(data);
+    if (deflated) {
+        WriteNameKey(Name::Filter);
+        WriteNameKey(Name::FlateDecode);
+    }
+    return deflated.value_or(data);
+}
+
+ObjectNumber PDFExporter::WriteCompressedStreamObject(Bytes data) {
+    const ObjectNumber object = BeginObject();
+    WriteDictBegin(false);
+    const Bytes stored = WriteFlateFilter(data);
+    WriteIntEntry(Name::Length, std::ssize(stored));
+    WriteDictEnd();
+    WriteStream(stored);
+    EndObject();
+    return object;
+}
+
+}  // namespace qd

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace qd {
+
+// Each component runs from 0 to 1, though nothing clamps it.
+struct ColorTriple {
+    bool operator==(const ColorTriple&) const = default;
+
+    float blue = 0;
+    float green = 0;
+    float red = 0;
+};
+
+}  // namespace qd

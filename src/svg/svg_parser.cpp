@@ -1,0 +1,153 @@
+#include "svg/svg_parser.h"
+
+#include <limits>
+
+#include "export/support/global_memory_block.h"
+
+namespace qd {
+namespace {
+
+std::string SiblingPath(platform::HINSTANCE filter) {
+    std::string path = platform::GetModuleFileNameA(filter);
+    path.erase(path.rfind(platform::kPathSeparator) + 1);
+    return path.append(dom::kModuleName).append(platform::kModuleSuffix);
+}
+
+// Every flaw of the block is reported as a std::out_of_range.
+void Require(bool condition) {
+    if (!condition) {
+        throw std::out_of_range("malformed DOM block");
+    }
+}
+
+class TreeBuilder {
+public:
+    explicit TreeBuilder(Bytes bytes) : block_(bytes, std::endian::little), indexBudget_(bytes.size()) {
+        const auto header = block_.Record<dom::Header>(0);
+        nodes_ = IndexRecords(header.nodes);
+        attributes_ = IndexRecords(header.attributes);
+        IndexStrings(header.strings);
+        built_.resize(nodes_.size());
+    }
+
+    SVGElementPtr BuildRoot() {
+        for (size_t index = 0; index < nodes_.size(); ++index) {
+            const auto node = block_.Record<dom::NodeRecord>(nodes_[index]);
+            if (node.type == dom::NodeType::Element && node.rootMark != 0) {
+                return BuildNode(index, 1);
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    // Where each record of a table starts. A record begins with its length.
+    std::vector<size_t> IndexRecords(dom::Table table) const {
+        std::vector<size_t> starts;
+        for (size_t next = table.offset; starts.size() < table.count;) {
+            const uint32_t length = block_.U32(next);
+            Require(length >= sizeof length && block_.Has(next, length));
+            starts.push_back(next);
+            next += length;
+        }
+        return starts;
+    }
+
+    void IndexStrings(dom::Table table) {
+        storage_ = std::make_shared<std::u16string>(block_.From(table.offset).WideUnits());
+        for (std::u16string_view rest = *storage_; strings_.size() < table.count;) {
+            const size_t length = rest.find(u'\0');
+            Require(length != std::u16string_view::npos);
+            strings_.push_back(rest.substr(0, length));
+            rest.remove_prefix(length + 1);
+        }
+    }
+
+    // Lists that overlap could make a small block yield a huge tree, so together they may not outgrow the block.
+    ByteReader IndexList(const ByteReader& owner, dom::Table list) {
+        const size_t size = size_t{list.count} * sizeof(uint32_t);
+        Require(size <= indexBudget_);
+        indexBudget_ -= size;
+        return size == 0 ? ByteReader() : owner.Sub(list.offset, size);
+    }
+
+    SVGElementPtr BuildNode(size_t index, size_t depth) {
+        Require(!built_.at(index));
+        built_[index] = true;
+        const ByteReader record = block_.From(nodes_[index]);
+        const auto node = record.Record<dom::NodeRecord>(0);
+        if (node.type == dom::NodeType::Text) {
+            const uint32_t text = record.Record<dom::TextData>(node.dataOffset).text;
+            return std::make_shared<SVGTextNode>(strings_.at(text), storage_);
+        }
+        if (node.type != dom::NodeType::Element) {
+            return nullptr;
+        }
+        Require(depth <= dom::kMaxDepth);
+        SVGElementPtr element = MakeElement(record.From(node.dataOffset));
+        const ByteReader children = IndexList(record, node.children);
+        element->children.reserve(node.children.count);
+        for (size_t offset = 0; offset < children.size(); offset += sizeof(uint32_t)) {
+            if (SVGElementPtr child = BuildNode(children.U32(offset), depth + 1)) {
+                element->children.push_back(std::move(child));
+            }
+        }
+        return element;
+    }
+
+    SVGElementPtr MakeElement(const ByteReader& data) {
+        const auto element = data.Record<dom::ElementData>(0);
+        const ByteReader list = IndexList(data, element.attributes);
+        std::vector<SVGAttribute> attributes;
+        attributes.reserve(element.attributes.count);
+        for (size_t offset = 0; offset < list.size(); offset += sizeof(uint32_t)) {
+            const auto attribute = block_.Record<dom::AttributeRecord>(attributes_.at(list.U32(offset)));
+            attributes.push_back(
+                {strings_.at(attribute.name), attribute.value == dom::kNoValue ? u"" : strings_.at(attribute.value)});
+        }
+        return std::make_shared<SVGElement>(strings_.at(element.name), std::move(attributes), storage_);
+    }
+
+    ByteReader block_;
+    size_t indexBudget_;
+    std::vector<size_t> nodes_;
+    std::vector<size_t> attributes_;
+    PageStrings storage_;
+    std::vector<std::u16string_view> strings_;
+    std::vector<bool> built_;
+};
+
+}  // namespace
+
+SVGParser::SVGParser(platform::HINSTANCE filter)
+    : module_(platform::LoadLibraryA(SiblingPath(filter))),
+      parse_(reinterpret_cast<decltype(parse_)>(platform::GetProcAddress(module_, "DOM_Parse"))) {}
+
+SVGElementPtr SVGParser::Parse(HGLOBAL page, size_t size) const {
+    if (parse_ == nullptr || size > std::numeric_limits<uint32_t>::max()) {
+        return nullptr;
+    }
+    const dom::Parameters parameters;
+    HGLOBAL handle = nullptr;
+    const uint16_t result = parse_(page, static_cast<uint32_t>(size), &handle, &parameters);
+    if (result == dom::kOutOfMemory) {
+        throw std::bad_alloc();
+    }
+    if (result != dom::kParsed) {
+        return nullptr;
+    }
+    GlobalUnlock(handle);  // A parser may leave its own lock on the block.
+    GlobalMemoryBlock block(handle, GlobalMemoryBlock::Ownership::Owned);
+    const ByteReader bytes = block.Reader();
+    return BuildTree(bytes.Slice(0, bytes.size()));
+}
+
+SVGElementPtr SVGParser::BuildTree(Bytes block) {
+    try {
+        return TreeBuilder(block).BuildRoot();
+    } catch (const std::out_of_range&) {
+        return nullptr;
+    }
+}
+
+}  // namespace qd
