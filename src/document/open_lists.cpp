@@ -5,6 +5,9 @@
 namespace qd {
 namespace {
 
+// Items of still deeper levels join the innermost list.
+constexpr size_t kMaxOpenLists = 512;
+
 // An item that has had no text so far gets its body now.
 PDFStructElem& BodyOf(PDFStructElem& item) {
     for (const auto& child : item.GetChildren()) {
@@ -33,7 +36,7 @@ void OpenLists::AddItem(PDFStructElem& root, int32_t paragraph, int32_t level) {
 
     OpenList& innermost = lists_.back();
     innermost.list->SetRange({innermost.list->GetRange().first, paragraph});
-    if (innermost.level == level) {
+    if (innermost.level == level || lists_.size() == kMaxOpenLists) {
         innermost.lastItem = &innermost.list->AddChildElement(PDFStructType::LI, paragraph);
     } else {
         Open(BodyOf(*innermost.lastItem).AddChildElement(PDFStructType::L, paragraph), paragraph, level);

@@ -7,6 +7,10 @@ namespace {
 
 using enum PDFStructType;
 
+// Paragraphs that share a number nest in each other, and each would cost more than the last without a limit. This one
+// lies well beyond the cells of the most deeply nested tables.
+constexpr size_t kMaxSearchDepth = 4096;
+
 // One element on the way from the root to where the search is now.
 class Visit {
 public:
@@ -71,7 +75,7 @@ private:
     size_t nextToPassThrough_ = 0;
 };
 
-// The element that takes something of this range, or null. The path is kept on the heap: it can be of any length.
+// The element that takes something of this range, or null.
 template <typename Accepts>
 PDFStructElem* FindPlace(PDFStructElem& root, ParagraphRange range, Accepts accepts) {
     constexpr size_t kUsualDepth = 16;
@@ -80,7 +84,8 @@ PDFStructElem* FindPlace(PDFStructElem& root, ParagraphRange range, Accepts acce
     path.emplace_back(root, true, range);
     while (!path.empty()) {
         Visit& visit = path.back();
-        if (const std::optional<Visit> next = visit.Next()) {
+        const std::optional<Visit> next = path.size() < kMaxSearchDepth ? visit.Next() : std::nullopt;
+        if (next) {
             path.push_back(*next);
         } else if (visit.Covers() && accepts(visit.Element().GetType())) {
             return &visit.Element();

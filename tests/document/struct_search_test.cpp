@@ -178,8 +178,8 @@ TEST(StructSearch, BuildsTheSameTreeAsAPlainWalk) {
     }
 }
 
-// A search that tried a refusing element again from each of its ancestors would never end here, and neither a search
-// nor a destructor that recursed would have the stack.
+// A search that tried a refusing element again from each of its ancestors would never end here, and a destructor that
+// recursed would run out of stack.
 TEST(StructSearch, GetsThroughAVeryDeepTreeThatRefusesEverywhere) {
     PDFStructElem root(Document);
     PDFStructElem* deepest = &root;
@@ -190,7 +190,6 @@ TEST(StructSearch, GetsThroughAVeryDeepTreeThatRefusesEverywhere) {
     const PDFStructElem& link =
         AddStructElementAt(root, std::make_unique<PDFStructElem>(Link, ParagraphRange{1, 1}), Lbl);
     EXPECT_EQ(root.GetChildren().back().get(), &link);
-    EXPECT_EQ(&AddMarkedContentAt(root, {.number = 1, .type = Part}, 0, 0), deepest);
 }
 
 }  // namespace
