@@ -87,8 +87,8 @@ public:
     // A table's is its summary.
     const std::u16string& GetAltText() const { return altText_; }
     void SetAltText(std::u16string text) { altText_ = std::move(text); }
-    uint16_t GetLanguage() const { return language_; }
-    void SetLanguage(uint16_t language) { language_ = language; }
+    LanguageId GetLanguage() const { return language_; }
+    void SetLanguage(LanguageId language) { language_ = language; }
     const std::optional<BoundingBox>& GetBBox() const { return box_; }
     void SetBBox(const BoundingBox& box) { box_ = box; }
 
@@ -100,7 +100,7 @@ private:
     ParagraphRange range_;
     ObjectNumber page_ = 0;
     ObjectNumber objectNumber_ = 0;
-    uint16_t language_ = 0;
+    LanguageId language_ = kNoLanguage;
     std::optional<BoundingBox> box_;
     std::u16string altText_;
 

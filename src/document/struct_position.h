@@ -4,10 +4,13 @@
 #include <limits>
 
 #include "document/struct_type.h"
+#include "export/languages.h"
+#include "export/objects.h"
 
 namespace qd {
 
-using ObjectNumber = uint32_t;
+// The value of a /StructParent or /StructParents entry.
+using ParentTreeKey = uint32_t;
 
 // The paragraph number of what has no place in the text and is read after all of it.
 inline constexpr int32_t kAfterAllParagraphs = std::numeric_limits<int32_t>::max();

@@ -110,7 +110,7 @@ bool AcceptsInline(PDFStructType holder, PDFStructType textType) {
 }  // namespace
 
 PDFStructElem& AddMarkedContentAt(PDFStructElem& root, const StructPosition& position, uint32_t mcid,
-                                  uint16_t language) {
+                                  LanguageId language) {
     PDFStructElem* found = FindPlace(root, {position.number, position.number},
                                      [&](PDFStructType holder) { return holder != Lbl || position.type != LBody; });
     PDFStructElem* holder = found != nullptr ? found : &root;

@@ -16,7 +16,7 @@ namespace qd {
 // Places a marked-content sequence in an element of the position's type, which is made where there is none and then
 // gets the language. Returns that element.
 PDFStructElem& AddMarkedContentAt(PDFStructElem& root, const StructPosition& position, uint32_t mcid,
-                                  uint16_t language);
+                                  LanguageId language);
 
 // Attaches an element below the deepest one that covers its range, and returns it. `textType` is the type of the text
 // around it, which decides where in a list item a link may stand.

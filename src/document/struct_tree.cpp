@@ -34,7 +34,7 @@ void StructTree::BeginParagraph(const StructPosition& position) {
     }
 }
 
-PDFStructElem& StructTree::AddText(const StructPosition& position, uint32_t mcid, uint16_t language) {
+PDFStructElem& StructTree::AddText(const StructPosition& position, uint32_t mcid, LanguageId language) {
     return AddMarkedContentAt(SearchRoot(position.textPart), position, mcid, language);
 }
 

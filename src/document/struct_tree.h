@@ -11,9 +11,6 @@
 
 namespace qd {
 
-// The value of a /StructParent or /StructParents entry.
-using ParentTreeKey = uint32_t;
-
 // The logical structure of a tagged document. The host's description lays out its skeleton, and the pages hang their
 // content into it.
 class StructTree {
@@ -43,7 +40,7 @@ public:
     void CloseLists() { lists_.CloseAll(); }
 
     // Both place a marked-content sequence and return the element that holds it; a link's is a new Link element.
-    PDFStructElem& AddText(const StructPosition& position, uint32_t mcid, uint16_t language);
+    PDFStructElem& AddText(const StructPosition& position, uint32_t mcid, LanguageId language);
     PDFStructElem& AddLink(const StructPosition& position, uint32_t mcid);
 
     // These three tie an annotation to an element and return its /StructParent. Nothing needs to be undone for an

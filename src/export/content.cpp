@@ -59,9 +59,11 @@ void PDFExporter::BeginPageContent() {
     content_.page = "/GS1 gs\n/CS1 cs\n";
     if (document_.background) {
         const TwipRect& box = pages_.current->box;
+        BeginArtifact();
         ContentWrite(FormatHostColor(*document_.background) + " scn\n");
         AppendPoints(content_.page, {-int64_t{box.left}, 0, box.right, box.bottom});
         ContentWrite("re\nf\n");
+        EndMarkedContent();
     }
 }
 

@@ -4,6 +4,8 @@
 #include <span>
 
 #include "document/conformance.h"
+#include "document/metadata_state.h"
+#include "document/structure_state.h"
 #include "export/content.h"
 #include "export/document_settings.h"
 #include "export/objects.h"
@@ -111,6 +113,7 @@ private:
     // export/: the run, pages and the finish
     const HostExportSettings& Settings() const { return *host_.settings; }
     void Initialize();
+    void ReadStructureDescription();
     void ReadDocumentInfo();
     void OpenOutput();
     void WriteFirstObjects();
@@ -132,14 +135,40 @@ private:
     // render/
     void ExportPages();
 
+    // render/: paragraphs, languages and marked content
+    void BeginParagraph(const SVGElement& element);
+    void EndParagraph();
+    void BeginLanguage(const SVGElement& element);
+    void EndLanguage() { structure_.runLanguage = kNoLanguage; }
+    StructPosition CurrentPosition() const;
+    // The brackets below write nothing where this is false.
+    bool MarksContent() const { return IsTagged() && !content_.collectingForm; }
+    void BeginArtifact();
+    void BeginTaggedText(StructPosition position);
+    void EndMarkedContent();
+    // An artifact when the description has no object of that id.
+    void BeginFigure(int32_t imageId, const BoundingBox& box);
+    void EndFigure();
+
     // fonts/
 
     // document/: conformance and metadata
     void UpdatePDFAMode(bool on);
     void SetPDFAMode(PDFALevel level);
     void SetConformance(PDFVersion version);
+    // False when the text is no rdf:Description element.
+    bool SetCustomXmp(std::u16string_view text);
+    void WriteXmpMetadata();
+    void WriteIccProfile();
+    void WriteOutputIntents();
 
     // document/: structure
+    bool IsTagged() const { return structure_.tree != nullptr; }
+    void WriteStructTreeRoot();
+    void WriteCatalogStructure();
+    // The elements and the parent tree. Every annotation must be in the file by then.
+    void WriteStructure();
+    void WriteParentTree();
 
     // document/: links, form fields, scripts and attachments
 
@@ -158,6 +187,8 @@ private:
     std::unique_ptr<SVGParser> parser_;
 
     Conformance conformance_;
+    MetadataState metadata_;
+    StructureState structure_;
 };
 
 }  // namespace qd

@@ -33,7 +33,7 @@ ObjectNumber WriteInfoDictionary(PDFExporter& pdf, const DocumentInfo& info) {
 // A number may be reserved for something that comes to nothing, such as a link to an unknown bookmark.
 void WriteUnusedNumbersAsNull(PDFExporter& pdf, const ObjectTable& objects) {
     for (ObjectNumber number = 1; number <= objects.Count(); ++number) {
-        if (objects.offsets[number] == 0) {
+        if (!objects.IsWritten(number)) {
             pdf.BeginObject(number);
             pdf.WriteString("null\n");
             pdf.EndObject();
@@ -53,7 +53,11 @@ void PDFExporter::Finish() {
         WritePage(page);
     }
     WritePageTree();
+    WriteXmpMetadata();
+    WriteIccProfile();
+    WriteStructTreeRoot();
     WriteCatalog();
+    WriteStructure();
     objects_.info = WriteInfoDictionary(*this, document_.info);
     WriteUnusedNumbersAsNull(*this, objects_);
     WriteXrefAndTrailer();
@@ -64,6 +68,11 @@ void PDFExporter::WriteCatalog() {
     objects_.catalog = BeginDictObject();
     WriteType(Name::Catalog);
     WriteRefEntry(Name::Pages, objects_.pageTree);
+    WriteCatalogStructure();
+    if (metadata_.packet != 0) {
+        WriteRefEntry(Name::Metadata, metadata_.packet);
+    }
+    WriteOutputIntents();
     WriteArrayBegin(Name::OpenAction);
     WriteRef(pages_.records.front().object);
     WriteString("/XYZ null null null]\n");

@@ -10,6 +10,7 @@ using ObjectNumber = uint32_t;
 
 struct ObjectTable {
     ObjectNumber Count() const { return static_cast<ObjectNumber>(offsets.size() - 1); }
+    bool IsWritten(ObjectNumber object) const { return offsets.at(object) != 0; }
 
     // By object number. 0 for a number that is reserved and not yet written.
     std::vector<uint32_t> offsets = {0};

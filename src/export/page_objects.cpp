@@ -42,6 +42,12 @@ void PDFExporter::WritePage(PageRecord& page) {
     WriteType(Name::Page);
     WriteRefEntry(Name::Parent, objects_.pageTree);
     WriteRefEntry(Name::Resources, page.resources);
+    if (IsTagged()) {
+        page.structParents = structure_.tree->TakeParentTreeKey();
+        WriteIntEntryLn(Name::StructParents, page.structParents);
+        WriteNameKey(Name::Tabs);
+        WriteNameKey(Name::S);
+    }
     WriteRefArray(*this, Name::Contents, page.contentStreams);
     WriteTextEntry(Name::MediaBox, "[0 0 " + FormatFixed(page.box.Width(), kTwipsPerPoint) + " " +
                                        FormatFixed(page.box.Height(), kTwipsPerPoint) + "]");

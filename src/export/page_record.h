@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/struct_elem.h"
 #include "export/objects.h"
 #include "export/support/geometry.h"
 
@@ -11,7 +12,7 @@ namespace qd {
 
 // What the finish needs to write a page's object and resources, collected while the page is drawn.
 struct PageRecord {
-    int32_t NextMcid() { return mcidCount++; }
+    uint32_t NextMcid() const { return static_cast<uint32_t>(markedContent.size()); }
     // Lists a font as "/F" and its resource number, once.
     void AddSortedPair(uint32_t resource, ObjectNumber font) { fonts.try_emplace(resource, font); }
 
@@ -27,7 +28,10 @@ struct PageRecord {
     // In the order of first use.
     std::vector<uint8_t> fillAlphaSlots;
     std::vector<uint8_t> strokeAlphaSlots;
-    int32_t mcidCount = 0;
+
+    // In a tagged export: by MCID, the element that holds each marked-content sequence, and the key of that list.
+    std::vector<const PDFStructElem*> markedContent;
+    ParentTreeKey structParents = 0;
 };
 
 struct PageList {

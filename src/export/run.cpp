@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "document/struct_description.h"
 #include "export/exporter.h"
 #include "export/support/errors.h"
 #include "export/support/host_memory.h"
@@ -76,6 +77,7 @@ void PDFExporter::Initialize() {
     }
     MakeFileIdentifier(document_);
     UpdatePDFAMode((Settings().options & QD_OPTION_PDFA) != 0);
+    ReadStructureDescription();
     ReadPageSetup(Settings(), document_);
     ReadDocumentInfo();
     if (!FetchNextPage()) {
@@ -83,6 +85,14 @@ void PDFExporter::Initialize() {
     }
     OpenOutput();
     WriteFirstObjects();
+}
+
+void PDFExporter::ReadStructureDescription() {
+    if (const StructureDescription* description = Settings().structure) {
+        structure_.tree = BuildStructureTree(description);
+        document_.language = description->language;
+        SetConformance(PDFVersion::V17);
+    }
 }
 
 void PDFExporter::ReadDocumentInfo() {

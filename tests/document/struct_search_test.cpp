@@ -115,7 +115,7 @@ public:
         const int change = Below(8);
         const auto [element, plain] = Descend(change < 6 ? Below(8) / 6 : Below(6));
         if (change < 3) {
-            AddMarkedContentAt(*element, {.number = range.first, .type = textType}, mcid_, 0);
+            AddMarkedContentAt(*element, {.number = range.first, .type = textType}, mcid_, kNoLanguage);
             PlainAddText(*plain, textType, range.first, mcid_++);
         } else if (change < 6) {
             AddStructElementAt(*element, std::make_unique<PDFStructElem>(type, range), textType);

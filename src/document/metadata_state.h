@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "export/objects.h"
+
+namespace qd {
+
+struct MetadataState {
+    // The host's rdf:Description elements in UTF-8, each with a line end.
+    std::string customXmp;
+
+    ObjectNumber packet = 0;
+    ObjectNumber iccProfile = 0;
+};
+
+}  // namespace qd

@@ -1,0 +1,236 @@
+#include <algorithm>
+#include <set>
+
+#include "export/exporter.h"
+
+namespace qd {
+namespace {
+
+using enum PDFStructType;
+
+// Such a paragraph is left out of the file.
+bool IsEmptyParagraph(const PDFStructElem& element) {
+    return element.GetType() == P && !element.HasKids();
+}
+
+// The heading levels in use that ISO 32000-1 does not know.
+std::set<PDFStructType> FindDeepHeadings(StructTree& tree) {
+    std::vector<const PDFStructElem*> pending = {&tree.Root()};
+    for (const auto& [id, div] : tree.GetFrames()) {
+        pending.push_back(div.get());
+    }
+    std::set<PDFStructType> found;
+    while (!pending.empty()) {
+        const PDFStructElem& element = *pending.back();
+        pending.pop_back();
+        if (IsNumberedHeading(element.GetType()) && element.GetType() > H6) {
+            found.insert(element.GetType());
+        }
+        for (const auto& child : element.GetChildren()) {
+            pending.push_back(child.get());
+        }
+    }
+    return found;
+}
+
+void WriteRoleMap(PDFExporter& pdf, const std::set<PDFStructType>& deepHeadings) {
+    if (deepHeadings.empty()) {
+        return;
+    }
+    pdf.WriteString("/RoleMap <<");
+    for (const PDFStructType heading : deepHeadings) {
+        pdf.PutChar('/');
+        pdf.WriteString(ToString(heading));
+        pdf.WriteString("/H6");
+    }
+    pdf.WriteDictEnd();
+}
+
+// Writes the elements, each parent before its children. What is still to do waits on the heap, as a tree can be deep.
+class ElementWriter {
+public:
+    ElementWriter(PDFExporter& pdf, const ObjectTable& objects, StructTree& tree)
+        : pdf_(pdf), objects_(objects), tree_(tree) {}
+
+    void WriteAll(ObjectNumber treeRoot) {
+        pending_.push_back({&tree_.Root(), treeRoot});
+        while (!pending_.empty()) {
+            const Pending next = pending_.back();
+            pending_.pop_back();
+            WriteStructElem(*next.element, next.parent);
+        }
+    }
+
+private:
+    struct Pending {
+        const PDFStructElem* element;
+        ObjectNumber parent;
+    };
+
+    void WriteStructElem(const PDFStructElem& element, ObjectNumber parent) {
+        const PDFStructType type = element.GetType();
+        pdf_.BeginDictObject(element.GetObjectNumber());
+        if (type == Document) {
+            pdf_.WriteType(Name::StructElem);
+        }
+        pdf_.WriteString("/S/");
+        pdf_.WriteString(ToString(type));
+        pdf_.WriteNewline();
+        WriteKids(element);
+        pdf_.WriteRefEntry(Name::P, parent);
+        if (element.GetPageRef() != 0) {
+            pdf_.WriteRefEntry(Name::Pg, element.GetPageRef());
+        }
+        if (type != Table) {
+            WriteAltText("/Alt", element);
+        }
+        if (IsLanguage(element.GetLanguage())) {
+            pdf_.WriteNameKey(Name::Lang);
+            pdf_.WriteStringLine(LookupNameTable482(element.GetLanguage()));
+        }
+        if (type == Table || type == TH || type == Figure) {
+            const ObjectNumber attributes = pdf_.ReserveObjectNumbers(1);
+            pdf_.WriteRefEntry(Name::A, attributes);
+            pdf_.EndDictObject();
+            pdf_.BeginDictObject(attributes);
+            WriteAttributes(element);
+        }
+        pdf_.EndDictObject();
+    }
+
+    // Gives the children their numbers as well, and has them written next.
+    void WriteKids(const PDFStructElem& element) {
+        std::vector<PDFStructKid> kids = element.GetKids();
+        if (element.GetType() == Document) {
+            for (const auto& [id, div] : tree_.GetFrames()) {
+                kids.push_back({div->GetRange().first, div.get()});
+            }
+        }
+        const size_t firstChild = pending_.size();
+        pdf_.WriteString("/K[");
+        for (const PDFStructKid& kid : kids) {
+            std::visit([&](const auto& target) { WriteKid(target, element); }, kid.target);
+        }
+        pdf_.WriteArrayEnd();
+        std::ranges::reverse(std::span(pending_).subspan(firstChild));
+    }
+
+    void WriteKid(PDFStructElem* child, const PDFStructElem& parent) {
+        if (!IsEmptyParagraph(*child)) {
+            child->SetObjectNumber(pdf_.ReserveObjectNumbers(1));
+            pdf_.WriteRef(child->GetObjectNumber());
+            pending_.push_back({child, parent.GetObjectNumber()});
+        }
+    }
+
+    void WriteKid(const MarkedContentRef& content, const PDFStructElem& /*parent*/) {
+        pdf_.WriteFormat(" << /Type /MCR /Pg %u 0 R/MCID %u>>", content.page, content.mcid);
+    }
+
+    void WriteKid(const AnnotationRef& annotation, const PDFStructElem& /*parent*/) {
+        if (objects_.IsWritten(annotation.object)) {
+            pdf_.WriteFormat(" << /Type /OBJR /Pg %u 0 R/Obj %u 0 R>>", annotation.page, annotation.object);
+        }
+    }
+
+    void WriteAltText(std::string_view key, const PDFStructElem& element) {
+        if (!element.GetAltText().empty()) {
+            pdf_.WriteString(key);
+            pdf_.WriteTextLine(element.GetAltText());
+        }
+    }
+
+    void WriteAttributes(const PDFStructElem& element) {
+        if (element.GetType() == Table) {
+            pdf_.WriteString("/O/Table\n");
+            WriteAltText("/Summary", element);
+        } else if (element.GetType() == TH) {
+            pdf_.WriteString("/O/Table\n/Scope/Column\n");
+        } else {
+            pdf_.WriteString("/O/Layout\n/Placement/Block\n");
+            if (const std::optional<BoundingBox>& box = element.GetBBox()) {
+                pdf_.WriteRect(Name::BBox, TruncateToInt(box->left), TruncateToInt(box->bottom),
+                               TruncateToInt(box->right), TruncateToInt(box->top));
+            }
+        }
+    }
+
+    PDFExporter& pdf_;
+    const ObjectTable& objects_;
+    StructTree& tree_;
+    std::vector<Pending> pending_;  // The last is written next.
+};
+
+ObjectNumber WritePageParents(PDFExporter& pdf, const PageRecord& page) {
+    const ObjectNumber array = pdf.BeginObject();
+    pdf.PutChar('[');
+    for (const PDFStructElem* element : page.markedContent) {
+        pdf.WriteRef(element->GetObjectNumber());
+    }
+    pdf.WriteArrayEnd();
+    pdf.EndObject();
+    return array;
+}
+
+}  // namespace
+
+void PDFExporter::WriteStructTreeRoot() {
+    if (!IsTagged()) {
+        return;
+    }
+    StructTree& tree = *structure_.tree;
+    structure_.treeRoot = BeginDictObject();
+    tree.Root().SetObjectNumber(ReserveObjectNumbers(1));
+    structure_.parentTree = ReserveObjectNumbers(1);
+    WriteType(Name::StructTreeRoot);
+    WriteArrayBegin(Name::K);
+    WriteRef(tree.Root().GetObjectNumber());
+    WriteArrayEnd();
+    WriteRefEntry(Name::ParentTree, structure_.parentTree);
+    WriteIntEntryLn(Name::ParentTreeNextKey, tree.TakeParentTreeKey());
+    WriteRoleMap(*this, FindDeepHeadings(tree));
+    EndDictObject();
+}
+
+void PDFExporter::WriteCatalogStructure() {
+    if (!IsTagged()) {
+        return;
+    }
+    WriteString("/MarkInfo<<\n/Marked true\n>>\n");
+    WriteRefEntry(Name::StructTreeRoot, structure_.treeRoot);
+    if (document_.language != kNoLanguage) {
+        WriteNameKey(Name::Lang);
+        WriteStringLine(LookupNameTable482(document_.language));
+    }
+    WriteString("/ViewerPreferences<<\n/DisplayDocTitle true\n>>\n");
+}
+
+void PDFExporter::WriteStructure() {
+    if (IsTagged()) {
+        ElementWriter(*this, objects_, *structure_.tree).WriteAll(structure_.treeRoot);
+        WriteParentTree();
+    }
+}
+
+void PDFExporter::WriteParentTree() {
+    std::vector<std::pair<ParentTreeKey, ObjectNumber>> entries;
+    for (const PageRecord& page : pages_.records) {
+        entries.emplace_back(page.structParents, WritePageParents(*this, page));
+    }
+    for (const StructTree::Annotation& annotation : structure_.tree->GetAnnotations()) {
+        if (objects_.IsWritten(annotation.object)) {
+            entries.emplace_back(annotation.key, annotation.element->GetObjectNumber());
+        }
+    }
+    std::ranges::sort(entries);
+
+    BeginDictObject(structure_.parentTree);
+    WriteArrayBegin(Name::Nums);
+    for (const auto& [key, object] : entries) {
+        WriteFormat(" %u %u 0 R", key, object);
+    }
+    WriteArrayEnd();
+    EndDictObject();
+}
+
+}  // namespace qd
