@@ -144,7 +144,9 @@ typedef struct HostExportSettings {
     HDC referenceDC; /* Has its own font selected again when QD_Export returns. */
     uint8_t unused5[14];
     uint32_t securityOptions;
-    const WCHAR* ownerPassword; /* A password that is not empty encrypts the document, unless it is PDF/A. */
+    /* A password that is not empty encrypts the document, unless it is PDF/A. Its first 32 characters count. One with a
+     * character outside Windows-1252 fails the export with QD_FAILURE. */
+    const WCHAR* ownerPassword;
     const WCHAR* userPassword;
     uint8_t unused6[2];
     PageCallback pageCallback;

@@ -13,6 +13,7 @@
 #include "export/page_record.h"
 #include "export/pdf_names.h"
 #include "export/support/byte_buffer.h"
+#include "security/standard_security_handler.h"
 #include "svg/color_triple.h"
 #include "svg/svg_parser.h"
 
@@ -172,7 +173,11 @@ private:
 
     // document/: links, form fields, scripts and attachments
 
-    // security/
+    // security/: encryption
+    void SetupEncryption();
+    // A string or stream of the current object as it goes into the file: `data` itself, or an encrypted `copy`.
+    Bytes EncryptObjectData(Bytes data, std::vector<uint8_t>& copy) const;
+    void WriteEncryptDictionary();
 
     // The state, in the order of the groups above.
     HostArguments host_;
@@ -189,6 +194,8 @@ private:
     Conformance conformance_;
     MetadataState metadata_;
     StructureState structure_;
+
+    std::optional<StandardSecurityHandler> encryption_;
 };
 
 }  // namespace qd

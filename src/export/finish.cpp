@@ -59,6 +59,7 @@ void PDFExporter::Finish() {
     WriteCatalog();
     WriteStructure();
     objects_.info = WriteInfoDictionary(*this, document_.info);
+    WriteEncryptDictionary();
     WriteUnusedNumbersAsNull(*this, objects_);
     WriteXrefAndTrailer();
     output_.Complete();
@@ -98,7 +99,10 @@ void PDFExporter::WriteTrailer(std::optional<uint32_t> previousXref) {
     if (previousXref) {
         WriteIntEntryLn(Name::Prev, *previousXref);
     }
-    if (conformance_.IsPDFA()) {
+    if (encryption_) {
+        WriteRefEntry(Name::Encrypt, objects_.encrypt);
+    }
+    if (encryption_ || conformance_.IsPDFA()) {
         WriteString("/ID[<");
         WriteHex(document_.fileId);
         WriteString("><");

@@ -23,6 +23,7 @@ struct ObjectTable {
     ObjectNumber pageTree = 0;
     ObjectNumber catalog = 0;
     ObjectNumber info = 0;
+    ObjectNumber encrypt = 0;
     // Where the latest cross-reference section begins.
     uint32_t xrefOffset = 0;
 };

@@ -84,6 +84,9 @@ void PDFExporter::Initialize() {
         ThrowError(Result::NoPages);
     }
     OpenOutput();
+    if (!conformance_.IsPDFA()) {
+        SetupEncryption();
+    }
     WriteFirstObjects();
 }
 

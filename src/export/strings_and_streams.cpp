@@ -7,10 +7,8 @@
 namespace qd {
 
 void PDFExporter::WriteLiteralString(std::string_view bytes) {
-    std::string literal = "(";
-    AppendEscapedBytes(literal, bytes);
-    literal += ')';
-    WriteString(literal);
+    std::vector<uint8_t> encrypted;
+    WriteString(ToLiteralString(AsText(EncryptObjectData(AsBytes(bytes), encrypted))));
 }
 
 void PDFExporter::WriteStringLine(std::string_view bytes) {
@@ -35,8 +33,9 @@ void PDFExporter::WriteAnsiString(std::u16string_view text) {
 }
 
 void PDFExporter::WriteStream(Bytes data) {
+    std::vector<uint8_t> encrypted;
     WriteString("stream\n");
-    Write(data);
+    Write(EncryptObjectData(data, encrypted));
     WriteString("\nendstream\n");
 }
 

@@ -31,6 +31,13 @@ void AppendEscapedBytes(std::string& out, std::string_view bytes) {
     }
 }
 
+std::string ToLiteralString(std::string_view bytes) {
+    std::string literal = "(";
+    AppendEscapedBytes(literal, bytes);
+    literal += ')';
+    return literal;
+}
+
 std::string ToUtf16BE(std::u16string_view text) {
     text = text.substr(0, text.find(u'\0'));
     std::string bytes = text.empty() ? "" : "\xFE\xFF";

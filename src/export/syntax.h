@@ -12,6 +12,8 @@ std::string EscapePDFName(std::string_view bytes);
 
 // Appends the bytes as they stand between the parentheses of a literal string (ISO 32000-1, 7.3.4.2).
 void AppendEscapedBytes(std::string& out, std::string_view bytes);
+// The same with the parentheses.
+std::string ToLiteralString(std::string_view bytes);
 
 // UTF-16BE with its byte order mark, up to the first NUL. An empty text has no mark either.
 std::string ToUtf16BE(std::u16string_view text);

@@ -11,6 +11,8 @@ namespace qd {
 // The Standard security handler, revision 3, with a 128-bit RC4 key (ISO 32000-1, 7.6.3).
 class StandardSecurityHandler {
 public:
+    static constexpr int kRevision = 3;
+    static constexpr int kAlgorithmVersion = 2;
     static constexpr size_t kKeySize = 16;
     static constexpr size_t kEntrySize = 32;
 
