@@ -1,0 +1,163 @@
+#include "host/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <filesystem>
+
+#include "host/input.h"
+
+namespace qd::host {
+namespace {
+
+using Handler = std::function<void(const std::string&)>;
+
+constexpr int kDecimal = 10;
+constexpr int kHexadecimal = 16;
+
+uint32_t ParseUnsigned(std::string_view text, int base, const std::string& complaint) {
+    uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.begin(), text.end(), value, base);
+    if (error != std::errc() || end != text.end()) {
+        throw UsageError(complaint);
+    }
+    return value;
+}
+
+void ParsePageSize(std::string_view text, Document& document) {
+    const std::string complaint = "--page-size takes WIDTHxHEIGHT in twips";
+    const size_t cross = text.find('x');
+    document.pageWidth = ParseUnsigned(text.substr(0, cross), kDecimal, complaint);
+    document.pageHeight = ParseUnsigned(cross != std::string::npos ? text.substr(cross + 1) : "", kDecimal, complaint);
+}
+
+uint32_t ParseBackground(std::string_view text) {
+    constexpr size_t kDigits = 6;
+    const uint32_t rgb = ParseUnsigned(text.size() == kDigits ? text : "", kHexadecimal, "--background takes RRGGBB");
+    return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >> 16;
+}
+
+uint32_t ParsePermissions(std::string_view text) {
+    const bool hexadecimal = text.starts_with("0x") || text.starts_with("0X");
+    return ParseUnsigned(text.substr(hexadecimal ? 2 : 0), hexadecimal ? kHexadecimal : kDecimal,
+                         "--permissions takes a number, decimal or 0x...");
+}
+
+void SetAttachmentField(Attachment& attachment, const std::string& field) {
+    const size_t equals = field.find('=');
+    const std::string key = field.substr(0, equals + 1);
+    const std::string value = field.substr(equals + 1);
+    if (key == "name=") {
+        attachment.name = ToUtf16(value, "an attachment's name");
+    } else if (key == "description=") {
+        attachment.description = ToUtf16(value, "an attachment's description");
+    } else if (key == "relationship=") {
+        attachment.relationship = ToUtf16(value, "an attachment's relationship");
+    } else if (key == "mime=") {
+        attachment.mimeType = ToUtf16(value, "an attachment's MIME type");
+    } else if (key == "xmp=") {
+        attachment.xmp = ReadTextFile(value);
+        attachment.xmp.erase(attachment.xmp.find_last_not_of(u" \t\r\n") + 1);  // The filter wants it to end in ">".
+    } else {
+        throw UsageError("--attach does not know \"" + field + "\"");
+    }
+}
+
+void AddAttachment(const std::string& argument, Command& command) {
+    const std::string path = argument.substr(0, argument.find(';'));
+    Attachment& attachment = command.document.attachments.emplace_back();
+    attachment.name = ToUtf16(std::filesystem::path(path).filename().string(), "an attachment's name");
+    for (size_t separator = path.size(); separator < argument.size();) {
+        const size_t start = separator + 1;
+        separator = argument.find(';', start);
+        SetAttachmentField(attachment, argument.substr(start, separator - start));
+    }
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) {
+        attachment.file = CreateFileA(path.c_str(), QD_FILE_READ);
+    }
+    if (attachment.file != INVALID_HANDLE_VALUE) {
+        command.attachedFiles.emplace_back(attachment.file);
+    } else {
+        attachment.data = ReadWholeFile(path);  // A pipe has no size to ask for; anything else reports its error here.
+    }
+}
+
+CLI::Option* AddOption(CLI::App& app, const std::string& name, const std::string& type, const std::string& help,
+                       const Handler& handler) {
+    return app.add_option(name, help)->expected(1)->type_name(type)->each(handler);
+}
+
+CLI::Option* AddText(CLI::App& app, const std::string& name, const std::string& help, std::u16string& text) {
+    return AddOption(app, name, "TEXT", help, [&text, name](const std::string& value) { text = ToUtf16(value, name); });
+}
+
+CLI::Option* AddPassword(CLI::App& app, const std::string& name, const std::string& help, std::u16string& password) {
+    return AddOption(app, name, "FILE", help, [&](const std::string& path) { password = ReadPasswordFile(path); });
+}
+
+void AddDocumentOptions(CLI::App& app, Document& document) {
+    AddText(app, "--title", "The document's title", document.title);
+    AddText(app, "--author", "Its author", document.author);
+    AddText(app, "--subject", "Its subject", document.subject);
+    AddText(app, "--creator", "The program that made it", document.creator);
+    AddText(app, "--keywords", "Its keywords", document.keywords);
+    AddText(app, "--created", "When it was made", document.created)->type_name("ISO-8601");
+    AddText(app, "--modified", "When it was last changed", document.modified)->type_name("ISO-8601");
+    AddOption(app, "--page-size", "WxH", "The size in twips of pages that give none (default: A4)",
+              [&](const std::string& text) { ParsePageSize(text, document); });
+    AddOption(app, "--background", "RRGGBB", "The colour behind every page",
+              [&](const std::string& text) { document.background = ParseBackground(text); });
+    app.add_flag("--pdfa", document.pdfa, "Write PDF/A-1, or PDF/A-3 with a structure or attachments");
+    AddOption(app, "--structure", "FILE.json", "Tag the document, with this logical structure",
+              [&](const std::string& path) { document.structure = ReadWholeFile(path) + '\n'; });
+}
+
+void AddInteractiveOptions(CLI::App& app, Command& command) {
+    Document& document = command.document;
+    AddText(app, "--base", "The folder or address that link targets are made relative to", document.base);
+    AddOption(app, "--script", "FILE", "Add document-level JavaScript (repeatable)",
+              [&](const std::string& path) { document.scripts.push_back(ReadTextFile(path)); })
+        ->take_all()
+        ->excludes("--pdfa");
+    AddOption(app, "--attach", "'FILE[;name=..][;description=..][;relationship=..][;mime=..][;xmp=FILE]'",
+              "Embed a file (repeatable)", [&](const std::string& argument) { AddAttachment(argument, command); })
+        ->take_all();
+}
+
+void AddSecurityOptions(CLI::App& app, Command& command) {
+    Document& document = command.document;
+    AddPassword(app, "--user-password-file", "Encrypt, with the password that opens the document",
+                document.userPassword)
+        ->excludes("--pdfa");
+    AddPassword(app, "--owner-password-file", "Encrypt, with the password that allows everything",
+                document.ownerPassword)
+        ->excludes("--pdfa");
+    AddOption(app, "--permissions", "N", "What the user may do when there is an owner password (see qd/records.h)",
+              [&](const std::string& text) { document.securityOptions = ParsePermissions(text); });
+    AddText(app, "--timestamp", "The RFC 3161 server for every signature", document.timestampUrl)->type_name("URL");
+}
+
+}  // namespace
+
+std::optional<Command> ParseCommandLine(int argc, const char* const* argv) {
+    Command command;
+    CLI::App app("Exports pages in the host's SVG dialect as one PDF.", "qdpdf");
+    app.footer("The exit status is the filter's result code, or 64 for a usage error or an input that cannot be read.");
+    app.add_option("pages", command.pages, "The pages, in order")->type_name("PAGE.svg")->required();
+    app.add_option("-o,--output", command.output, "Where the document goes")->type_name("OUT.pdf")->required();
+    app.add_flag("--memory", command.memoryOutput, "Have the filter return the document in memory");
+    AddDocumentOptions(app, command.document);
+    AddInteractiveOptions(app, command);
+    AddSecurityOptions(app, command);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        app.exit(help);
+        return std::nullopt;
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(std::string(error.what()) + " (see --help)");
+    }
+    return command;
+}
+
+}  // namespace qd::host

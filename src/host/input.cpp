@@ -1,0 +1,78 @@
+#include "host/input.h"
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+namespace qd::host {
+namespace {
+
+std::optional<char32_t> TakeCodePoint(std::string_view& text) {
+    constexpr std::array<char32_t, 5> kSmallestOfLength = {1, 0, 0x80, 0x800, 0x10000};
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t length = std::countl_one(lead);
+    if (length == 1 || length >= kSmallestOfLength.size() || length > text.size()) {
+        return std::nullopt;
+    }
+    char32_t codePoint = lead & 0x7F >> length;
+    for (size_t i = 1; i < length; ++i) {
+        if ((text[i] & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        codePoint = codePoint << 6 | (text[i] & 0x3F);
+    }
+    text.remove_prefix(std::max<size_t>(length, 1));
+    const bool isSurrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    const bool valid = codePoint >= kSmallestOfLength[length] && codePoint <= 0x10FFFF && !isSurrogate;
+    return valid ? std::optional(codePoint) : std::nullopt;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::string content;
+    std::array<char, 65536> piece;
+    while (file && std::feof(file.get()) == 0 && std::ferror(file.get()) == 0) {
+        content.append(piece.data(), std::fread(piece.data(), 1, piece.size(), file.get()));
+    }
+    if (!file || std::ferror(file.get()) != 0) {
+        const std::string reason = std::generic_category().message(errno);
+        throw UsageError("cannot read " + path + ": " + reason);
+    }
+    return content;
+}
+
+std::u16string ToUtf16(std::string_view text, const std::string& what) {
+    std::u16string wide;
+    while (!text.empty()) {
+        const std::optional<char32_t> codePoint = TakeCodePoint(text);
+        if (!codePoint) {
+            throw UsageError(what + " is not UTF-8 text");
+        }
+        if (*codePoint > 0xFFFF) {
+            wide += static_cast<char16_t>(0xD7C0 + (*codePoint >> 10));
+        }
+        wide += static_cast<char16_t>(*codePoint > 0xFFFF ? 0xDC00 | (*codePoint & 0x3FF) : *codePoint);
+    }
+    return wide;
+}
+
+std::u16string ReadTextFile(const std::string& path) {
+    const std::u16string text = ToUtf16(ReadWholeFile(path), path);
+    return text.substr(text.starts_with(u'\uFEFF') ? 1 : 0);
+}
+
+std::u16string ReadPasswordFile(const std::string& path) {
+    std::u16string password = ReadTextFile(path);
+    if (password.ends_with(u'\n')) {
+        password.resize(password.size() - (password.ends_with(u"\r\n") ? 2 : 1));
+    }
+    return password;
+}
+
+}  // namespace qd::host

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+
+#include "host/document.h"
+#include "host/handles.h"
+#include "host/packed_structure.h"
+
+namespace qd::host {
+
+// A global memory block with a copy of the bytes.
+OwnedBlock MakeBlock(std::string_view bytes);
+
+// The settings record for a document, and all that it points to. The document must outlive it. The page callback is
+// left for the caller to set.
+class PackedSettings {
+public:
+    // Throws UsageError for what the records cannot hold.
+    explicit PackedSettings(const Document& document);
+    PackedSettings(const PackedSettings&) = delete;
+    PackedSettings& operator=(const PackedSettings&) = delete;
+
+    HostExportSettings& Record() { return record_; }
+
+private:
+    HGLOBAL Keep(std::string_view bytes);
+
+    OwnedDeviceContext context_{CreateDC()};
+    std::vector<OwnedBlock> blocks_;
+    std::u16string scripts_;
+    std::optional<PackedStructure> structure_;
+    HostExportSettings record_{};
+};
+
+}  // namespace qd::host

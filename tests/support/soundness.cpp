@@ -1,0 +1,256 @@
+#include "support/soundness.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "support/pdf_reader.h"
+
+namespace qd::test {
+namespace {
+
+using Faults = std::vector<std::string>;
+using Object = QPDFObjectHandle;
+
+bool IsOneOf(const std::string& word, std::string_view words) {
+    return words.find(' ' + word + ' ') != std::string_view::npos;
+}
+
+class ContentChecker : public Object::ParserCallbacks {
+public:
+    ContentChecker(const Object& resources, std::string where, Faults& faults)
+        : resources_(resources), where_(std::move(where)), faults_(faults) {}
+
+    void handleObject(Object object) override {
+        if (!object.isOperator()) {
+            CheckOperand(object);
+            operands_.push_back(object);
+            return;
+        }
+        const std::string operation = object.getOperatorValue();
+        CheckPath(operation);
+        CheckBrackets(operation);
+        CheckResource(operation);
+        if (operation == "BDC" && At(operands_.at(1), "/MCID").isInteger()) {
+            mcids.push_back(At(operands_[1], "/MCID").getIntValueAsInt());
+        }
+        operands_.clear();
+    }
+
+    void handleEOF() override {
+        if (!open_.empty() || inPath_ || !operands_.empty()) {
+            Report("ends with something left open");
+        }
+    }
+
+    std::vector<int> mcids;
+
+private:
+    void Report(const std::string& fault) { faults_.push_back(where_ + ": " + fault); }
+
+    void CheckOperand(Object operand) {
+        for (Object item : operand.isArray() ? operand.getArrayAsVector() : std::vector<Object>()) {
+            if (!item.isNumber() && !item.isString()) {
+                Report("an array holds " + item.unparse());
+            }
+        }
+    }
+
+    void CheckPath(const std::string& operation) {
+        const bool starts = IsOneOf(operation, " m re ");
+        const bool goesOn = IsOneOf(operation, " l c h W W* ");
+        const bool ends = IsOneOf(operation, " S f f* B B* n ");
+        if (!starts && !goesOn && !ends) {
+            if (!IsOneOf(operation,
+                         " q Q BT ET BMC BDC EMC cm w J j M d gs cs CS rg RG scn SCN Do Tf Td Tm Tj TJ Tr Tz ")) {
+                Report("unknown operator " + operation);
+            }
+            if (inPath_) {
+                Report("a path is unfinished before " + operation);
+            }
+        }
+        inPath_ = starts || (inPath_ && goesOn);
+    }
+
+    void CheckBrackets(const std::string& operation) {
+        static const std::map<std::string, std::string> kClosers = {
+            {"q", "Q"}, {"BT", "ET"}, {"BMC", "EMC"}, {"BDC", "EMC"}};
+        if (kClosers.contains(operation)) {
+            open_.push_back(kClosers.at(operation));
+        } else if (!open_.empty() && open_.back() == operation) {
+            open_.pop_back();
+        } else if (IsOneOf(operation, " Q ET EMC ")) {
+            Report(operation + " closes nothing of its kind");
+        }
+    }
+
+    void CheckResource(const std::string& operation) {
+        static const std::map<std::string, std::string> kKinds = {
+            {"Tf", "/Font"}, {"Do", "/XObject"}, {"gs", "/ExtGState"}, {"cs", "/ColorSpace"}, {"CS", "/ColorSpace"}};
+        if (kKinds.contains(operation) && At(resources_, kKinds.at(operation) + operands_.at(0).getName()).isNull()) {
+            Report(operands_[0].getName() + " is not among the resources");
+        }
+    }
+
+    Object resources_;
+    std::string where_;
+    Faults& faults_;
+    std::vector<Object> operands_;
+    std::vector<std::string> open_;
+    bool inPath_ = false;
+};
+
+void CheckCrossReferences(const PdfReader& reader, const std::string& pdf, Faults& faults) {
+    const auto table = reader.Qpdf().getXRefTable();
+    for (const auto& [object, entry] : table) {
+        const std::string header = std::to_string(object.getObj()) + " 0 obj";
+        if (pdf.compare(entry.getOffset(), header.size(), header) != 0) {
+            faults.push_back("the cross-reference table does not lead to " + header);
+        }
+    }
+    if (At(reader.Qpdf().getTrailer(), "/Size").getUIntValue() != table.size() + 1) {
+        faults.emplace_back("/Size does not count the objects");
+    }
+}
+
+// A reference to an object that is missing reads as null.
+void CheckReferences(Object container, const std::string& where, Faults& faults) {
+    std::vector<Object> items = container.isArray() ? container.getArrayAsVector() : std::vector<Object>();
+    if (container.isDictionary()) {
+        for (const auto& [key, value] : container.getDictAsMap()) {
+            items.push_back(value);
+            if (items.back().isNull()) {
+                faults.push_back(std::string(where).append(" has no value for ").append(key));
+            }
+        }
+    }
+    for (Object& item : items) {
+        if (!item.isIndirect()) {
+            CheckReferences(item, where, faults);
+        } else if (item.isNull()) {
+            faults.push_back(where + " refers to the missing object " + item.unparse());
+        }
+    }
+}
+
+void CheckStream(Object stream, const std::string& where, Faults& faults) {
+    const bool empty = StreamData(stream).empty();
+    if (At(stream, "/Subtype").isNameAndEquals("/Form") && At(stream, "/BBox").isArray()) {
+        ContentChecker checker(At(stream, "/Resources"), where, faults);
+        stream.parseAsContents(&checker);
+    } else if (At(stream, "/Subtype").isNameAndEquals("/Image") && empty) {
+        faults.push_back(where + " is an image without data");
+    }
+}
+
+void CheckObjects(const PdfReader& reader, Faults& faults) {
+    for (Object object : reader.Qpdf().getAllObjects()) {
+        const std::string where = "object " + std::to_string(object.getObjectID());
+        CheckReferences(object.isStream() ? object.getDict() : object, where, faults);
+        if (object.isStream()) {
+            CheckStream(object, where, faults);
+        }
+        // These two are garbled when they bypass encryption.
+        Object registry = At(object, "/CIDSystemInfo/Registry");
+        Object language = At(object, "/Lang");
+        const auto isPrintable = [](char c) { return c >= ' ' && c <= 'z'; };
+        if ((registry.isString() && registry.getStringValue() != "Adobe") ||
+            (language.isString() && !std::ranges::all_of(language.getStringValue(), isPrintable))) {
+            faults.push_back(where + " holds a garbled string");
+        }
+    }
+}
+
+// The keys and values of a name tree or number tree, in turn and in file order.
+void CollectLeaves(const Object& node, const std::string& key, std::vector<Object>& leaves) {
+    if (Object kids = At(node, "/Kids"); kids.isArray()) {
+        for (const Object& kid : kids.getArrayAsVector()) {
+            CollectLeaves(kid, key, leaves);
+        }
+    } else if (Object items = At(node, key); items.isArray()) {
+        std::ranges::copy(items.getArrayAsVector(), std::back_inserter(leaves));
+    }
+}
+
+void CheckNameTrees(const PdfReader& reader, Faults& faults) {
+    for (const std::string tree : {"/Names/Dests", "/Names/JavaScript", "/Names/EmbeddedFiles"}) {
+        std::vector<Object> leaves;
+        CollectLeaves(At(reader.Catalog(), tree), "/Names", leaves);
+        for (size_t i = 2; i < leaves.size(); i += 2) {
+            if (leaves[i].getStringValue() < leaves[i - 2].getStringValue()) {
+                faults.push_back(tree + " is not sorted");
+            }
+        }
+    }
+}
+
+bool HasKid(const Object& element, const std::function<bool(const Object&)>& matches) {
+    Object kids = At(element, "/K");
+    return kids.isArray() && std::ranges::any_of(kids.getArrayAsVector(), matches);
+}
+
+void CheckParents(Object page, const std::vector<int>& mcids, const std::map<std::string, Object>& parents,
+                  const std::string& where, Faults& faults) {
+    const auto parentOf = [&](Object key) {
+        return parents.contains(key.unparse()) ? parents.at(key.unparse()) : Object::newNull();
+    };
+    const Object owners = parentOf(At(page, "/StructParents"));
+    for (const int mcid : mcids) {
+        const std::string number = std::to_string(mcid);
+        if (!HasKid(At(owners, "/" + number), [&](const Object& kid) {
+                return At(kid, "/MCID").unparse() == number && At(kid, "/Pg").unparse() == page.unparse();
+            })) {
+            faults.push_back(
+                std::string(where).append(": the parent tree does not lead to the element of MCID ").append(number));
+        }
+    }
+    Object annotations = At(page, "/Annots");
+    for (Object annotation : annotations.isArray() ? annotations.getArrayAsVector() : std::vector<Object>()) {
+        // A signature field belongs to the structure only when the host describes a Form element for it.
+        if (!At(annotation, "/FT").isNameAndEquals("/Sig") &&
+            !HasKid(parentOf(At(annotation, "/StructParent")),
+                    [&](const Object& kid) { return At(kid, "/Obj").unparse() == annotation.unparse(); })) {
+            faults.push_back(where + ": the parent tree does not lead to the element of " + annotation.unparse());
+        }
+    }
+}
+
+void CheckPages(const PdfReader& reader, Faults& faults) {
+    const Object parentTree = At(reader.Catalog(), "/StructTreeRoot/ParentTree");
+    std::vector<Object> leaves;
+    CollectLeaves(parentTree, "/Nums", leaves);
+    std::map<std::string, Object> parents;
+    for (size_t i = 0; i + 1 < leaves.size(); i += 2) {
+        parents.emplace(leaves[i].unparse(), leaves[i + 1]);
+    }
+    int number = 0;
+    for (Object page : reader.Qpdf().getAllPages()) {
+        const std::string where = "page " + std::to_string(++number);
+        ContentChecker checker(At(page, "/Resources"), where, faults);
+        page.parsePageContents(&checker);
+        if (!leaves.empty()) {
+            CheckParents(page, checker.mcids, parents, where, faults);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> FindFaults(const std::string& pdf, const std::string& password) {
+    Faults faults;
+    try {
+        const PdfReader reader(pdf, password);
+        CheckCrossReferences(reader, pdf, faults);
+        CheckObjects(reader, faults);
+        CheckNameTrees(reader, faults);
+        CheckPages(reader, faults);
+        for (const QPDFExc& warning : reader.Qpdf().getWarnings()) {
+            faults.emplace_back(warning.what());
+        }
+    } catch (const std::exception& error) {
+        faults.emplace_back(error.what());
+    }
+    return faults;
+}
+
+}  // namespace qd::test
