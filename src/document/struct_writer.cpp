@@ -106,28 +106,37 @@ private:
                 kids.push_back({div->GetRange().first, div.get()});
             }
         }
-        const size_t firstChild = pending_.size();
         pdf_.WriteString("/K[");
         for (const PDFStructKid& kid : kids) {
-            std::visit([&](const auto& target) { WriteKid(target, element); }, kid.target);
+            std::visit([this](const auto& target) { WriteKid(target); }, kid.target);
         }
         pdf_.WriteArrayEnd();
-        std::ranges::reverse(std::span(pending_).subspan(firstChild));
+        Schedule(std::move(kids), element.GetObjectNumber());
     }
 
-    void WriteKid(PDFStructElem* child, const PDFStructElem& parent) {
+    // The frames are listed last, but written in the order of their numbers like any other kid.
+    void Schedule(std::vector<PDFStructKid> kids, ObjectNumber parent) {
+        std::ranges::stable_sort(kids, {}, &PDFStructKid::number);
+        for (auto kid = kids.rbegin(); kid != kids.rend(); ++kid) {
+            PDFStructElem* const* child = std::get_if<PDFStructElem*>(&kid->target);
+            if (child != nullptr && !IsEmptyParagraph(**child)) {
+                pending_.push_back({*child, parent});
+            }
+        }
+    }
+
+    void WriteKid(PDFStructElem* child) {
         if (!IsEmptyParagraph(*child)) {
             child->SetObjectNumber(pdf_.ReserveObjectNumbers(1));
             pdf_.WriteRef(child->GetObjectNumber());
-            pending_.push_back({child, parent.GetObjectNumber()});
         }
     }
 
-    void WriteKid(const MarkedContentRef& content, const PDFStructElem& /*parent*/) {
+    void WriteKid(const MarkedContentRef& content) {
         pdf_.WriteFormat(" << /Type /MCR /Pg %u 0 R/MCID %u>>", content.page, content.mcid);
     }
 
-    void WriteKid(const AnnotationRef& annotation, const PDFStructElem& /*parent*/) {
+    void WriteKid(const AnnotationRef& annotation) {
         if (objects_.IsWritten(annotation.object)) {
             pdf_.WriteFormat(" << /Type /OBJR /Pg %u 0 R/Obj %u 0 R>>", annotation.page, annotation.object);
         }
