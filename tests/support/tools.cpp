@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "host/input.h"
 
@@ -102,6 +104,25 @@ std::string RunOn(const std::string& document, std::vector<std::string> argument
         throw std::runtime_error(arguments[0] + " failed: " + finished.err + finished.out);
     }
     return finished.out;
+}
+
+void RunOnSmallStack(std::function<void()> work) {
+    using Task = std::packaged_task<void()>;
+    Task task(std::move(work));
+    const auto run = [](void* argument) -> void* {
+        (*static_cast<Task*>(argument))();
+        return nullptr;
+    };
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, size_t{1} << 20);
+    pthread_t thread;
+    const int error = pthread_create(&thread, &attributes, run, &task);
+    pthread_attr_destroy(&attributes);
+    if (error != 0 || pthread_join(thread, nullptr) != 0) {
+        throw std::runtime_error("cannot start a thread");
+    }
+    task.get_future().get();
 }
 
 Bitmap RenderPdf(const std::string& pdf, int page, int dpi) {

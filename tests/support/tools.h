@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ Finished RunProgram(const std::vector<std::string>& arguments);
 
 // What a program prints about a document, whose path takes the place of the argument "@". It must succeed.
 std::string RunOn(const std::string& document, std::vector<std::string> arguments);
+
+// Runs the work on a thread with a stack of 1 MB, the least that a host may give the filter.
+void RunOnSmallStack(std::function<void()> work);
 
 using Rgb = std::array<uint8_t, 3>;
 
