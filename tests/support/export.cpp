@@ -5,6 +5,7 @@
 #include "host/input.h"
 #include "host/packed_settings.h"
 #include "platform/code_pages.h"
+#include "platform/font_testing.h"
 #include "platform/testing.h"
 #include "support/soundness.h"
 #include "support/tools.h"
@@ -53,12 +54,14 @@ Exported Call(const Request& request) {
         pageBlocks.push_back(host::MakeBlock(page));
     }
     pagesAskedFor.reserve(request.pages.size() + 1);
+    HDC referenceDC = settings.referenceDC;
     if (request.adjust) {
         request.adjust(settings);
     }
     uint32_t size = kUntouched;
     Exported exported = request.toFile ? ExportToFile(settings, size) : ExportToMemory(settings, size);
     EXPECT_EQ(size, exported.result == QD_OK ? exported.pdf.size() : kUntouched);
+    EXPECT_TRUE(platform::testing::HasOwnFont(referenceDC)) << "a font was left in the host's context";
     exported.pagesAskedFor = std::exchange(pagesAskedFor, {});
     pageBlocks.clear();
     return exported;
@@ -75,6 +78,8 @@ Exported Export(const Request& request) {
     Exported exported = Call(request);
     EXPECT_EQ(Hooks().globalBlocks, before.globalBlocks) << "global memory leaked";
     EXPECT_EQ(Hooks().globalLocks, before.globalLocks) << "a block was left locked";
+    EXPECT_EQ(Hooks().fonts, before.fonts) << "a font leaked";
+    EXPECT_EQ(Hooks().deviceContexts, before.deviceContexts) << "a device context leaked";
     EXPECT_EQ(Hooks().faultsTranslated, before.faultsTranslated) << "the export faulted";
     if (exported.result == QD_OK) {
         exported.password = platform::WideCharToMultiByte(platform::GetACP(), request.userPassword);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <hb.h>
+
+#include "qd/platform.h"
+
+// For the platform layer itself.
+namespace qd::platform {
+
+// The font selected in a context, scaled so that its em is the font's height and stretched to the font's width. It is
+// immutable, and valid while it stays selected. Null for a bad handle or a context that has only its own font.
+hb_font_t* SelectedShapingFont(HDC context);
+
+}  // namespace qd::platform

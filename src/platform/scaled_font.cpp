@@ -1,0 +1,128 @@
+#include "platform/scaled_font.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+#include "platform/system.h"
+
+namespace qd::platform {
+namespace {
+
+// Keeps every scaled 16-bit measure, and the sum of two, within 32 bits, even with the smallest em of 16 units.
+constexpr int64_t kLargestEm = 200'000;
+
+// |size| * numerator / denominator as the size of an em.
+int32_t ToEm(int32_t size, int32_t numerator = 1, int32_t denominator = 1) {
+    const int64_t em = (std::abs(int64_t{size}) * numerator + denominator / 2) / denominator;
+    return static_cast<int32_t>(std::min(em, kLargestEm));
+}
+
+// The script of the first character that changes its shape or place in context, if there is one.
+std::optional<hb_script_t> ScriptToShape(std::span<const hb_glyph_info_t> characters) {
+    for (const hb_glyph_info_t& character : characters) {
+        const hb_codepoint_t code = character.codepoint;
+        const bool hebrewToMyanmar = code >= 0x0590 && code <= 0x109F;
+        const bool khmerToVedic = code >= 0x1780 && code <= 0x1CFF;
+        if (hebrewToMyanmar || khmerToVedic) {
+            const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), code);
+            if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED) {
+                return script;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void RequireAllocated(hb_buffer_t* buffer) {
+    if (hb_buffer_allocation_successful(buffer) == 0) {
+        throw std::bad_alloc();
+    }
+}
+
+int64_t ShapedWidth(hb_font_t* font, hb_buffer_t* buffer, hb_script_t script) {
+    const hb_feature_t noKerning = {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
+    hb_buffer_set_script(buffer, script);
+    const bool rightToLeft = hb_script_get_horizontal_direction(script) == HB_DIRECTION_RTL;
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_shape(font, buffer, &noKerning, 1);
+
+    unsigned count = 0;
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    int64_t width = 0;
+    for (const hb_glyph_position_t& position : std::span(positions, count)) {
+        width += position.x_advance;
+    }
+    return width;
+}
+
+}  // namespace
+
+ScaledFont::ScaledFont(FontMatch match, const LOGFONTW& description)
+    : match_(std::move(match)), font_(hb_font_create(Face().ShapingFace())) {
+    if (font_.get() == hb_font_get_empty()) {
+        throw std::bad_alloc();
+    }
+    const TEXTMETRICW design = Face().TextMetrics();
+    const int32_t line = design.tmAscent + design.tmDescent;
+    const bool byLine = description.lfHeight > 0 && line > 0;
+    emHeight_ = byLine ? ToEm(description.lfHeight, Face().UnitsPerEm(), line) : ToEm(description.lfHeight);
+    const bool stretched = description.lfWidth != 0;
+    emWidth_ = stretched ? ToEm(description.lfWidth, Face().UnitsPerEm(), design.tmAveCharWidth) : emHeight_;
+    hb_font_set_scale(font_.get(), emWidth_, emHeight_);
+    hb_font_make_immutable(font_.get());
+}
+
+int32_t ScaledFont::ScaleX(int32_t fontUnits) const {
+    return MulDiv(fontUnits, emWidth_, Face().UnitsPerEm());
+}
+
+int32_t ScaledFont::ScaleY(int32_t fontUnits) const {
+    return MulDiv(fontUnits, emHeight_, Face().UnitsPerEm());
+}
+
+TEXTMETRICW ScaledFont::TextMetrics() const {
+    TEXTMETRICW metrics = Face().TextMetrics();
+    metrics.tmAscent = ScaleY(metrics.tmAscent);
+    metrics.tmDescent = ScaleY(metrics.tmDescent);
+    metrics.tmInternalLeading = ScaleY(metrics.tmInternalLeading);
+    metrics.tmAveCharWidth = ScaleX(metrics.tmAveCharWidth);
+    metrics.tmMaxCharWidth = ScaleX(metrics.tmMaxCharWidth);
+    return metrics;
+}
+
+OUTLINETEXTMETRICW ScaledFont::OutlineMetrics() const {
+    OUTLINETEXTMETRICW metrics = Face().OutlineMetrics();
+    FontBox& box = metrics.otmrcFontBox;
+    box = {ScaleX(box.left), ScaleY(box.top), ScaleX(box.right), ScaleY(box.bottom)};
+    return metrics;
+}
+
+int32_t ScaledFont::Advance(char32_t character) const {
+    hb_codepoint_t glyph = 0;
+    const bool found = hb_font_get_nominal_glyph(font_.get(), character, &glyph) != 0;
+    return hb_font_get_glyph_h_advance(font_.get(), found ? glyph : 0);
+}
+
+SIZE ScaledFont::Extent(std::u16string_view text) const {
+    const Owned<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
+    const auto length = static_cast<int>(text.size());
+    hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t*>(text.data()), length, 0, length);
+    RequireAllocated(buffer.get());
+    const std::span characters(hb_buffer_get_glyph_infos(buffer.get(), nullptr), hb_buffer_get_length(buffer.get()));
+
+    int64_t width = 0;
+    if (const std::optional<hb_script_t> script = ScriptToShape(characters)) {
+        width = ShapedWidth(font_.get(), buffer.get(), *script);
+    } else {
+        for (const hb_glyph_info_t& character : characters) {
+            width += Advance(character.codepoint);
+        }
+    }
+    const TEXTMETRICW metrics = TextMetrics();
+    return {static_cast<int32_t>(std::clamp<int64_t>(width, 0, std::numeric_limits<int32_t>::max())),
+            metrics.tmAscent + metrics.tmDescent};
+}
+
+}  // namespace qd::platform
