@@ -38,11 +38,10 @@ PDFStructElem& StructTree::AddText(const StructPosition& position, uint32_t mcid
     return AddMarkedContentAt(SearchRoot(position.textPart), position, mcid, language);
 }
 
-PDFStructElem& StructTree::AddLink(const StructPosition& position, uint32_t mcid) {
+PDFStructElem& StructTree::AddLink(const StructPosition& position) {
     const int32_t number = position.textPart < 0 ? kAfterAllParagraphs : position.number;
     auto link = std::make_unique<PDFStructElem>(PDFStructType::Link, ParagraphRange{number, number});
     link->SetPageRef(position.page);
-    link->AddMCRKid(mcid, position);
     return AddStructElementAt(SearchRoot(position.textPart), std::move(link), position.type);
 }
 

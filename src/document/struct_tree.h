@@ -39,9 +39,10 @@ public:
     void BeginParagraph(const StructPosition& position);
     void CloseLists() { lists_.CloseAll(); }
 
-    // Both place a marked-content sequence and return the element that holds it; a link's is a new Link element.
+    // Places a marked-content sequence and returns the element that holds it.
     PDFStructElem& AddText(const StructPosition& position, uint32_t mcid, LanguageId language);
-    PDFStructElem& AddLink(const StructPosition& position, uint32_t mcid);
+    // Makes the Link element for one run of a link's text, as yet without kids.
+    PDFStructElem& AddLink(const StructPosition& position);
 
     // These three tie an annotation to an element and return its /StructParent. Nothing needs to be undone for an
     // annotation that comes to nothing: the tree is written without those that are not in the file by then.

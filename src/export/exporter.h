@@ -3,8 +3,11 @@
 #include <memory>
 #include <span>
 
+#include "document/attachments.h"
 #include "document/conformance.h"
+#include "document/links.h"
 #include "document/metadata_state.h"
+#include "document/names_state.h"
 #include "document/structure_state.h"
 #include "export/content.h"
 #include "export/document_settings.h"
@@ -81,6 +84,7 @@ public:
     void WriteTextString(std::u16string_view text, TextEncoding encoding = TextEncoding::Shortest);
     void WriteTextLine(std::u16string_view text);  // As UTF-16BE.
     void WriteAnsiString(std::u16string_view text);
+    void WriteConvertedString(std::u16string_view uri);  // As percent-encoded UTF-8.
     void WriteStream(Bytes data);
     // The deflated bytes, valid until the next call. Nothing for empty data.
     std::optional<Bytes> CompressToBuffer(Bytes data);
@@ -171,7 +175,31 @@ private:
     void WriteStructure();
     void WriteParentTree();
 
-    // document/: links, form fields, scripts and attachments
+    // document/: links and the pages' annotations
+    void ReadDocumentBase();
+    void WriteCatalogBase();
+    void BeginLink(LinkType type, std::u16string_view target, std::u16string_view description);
+    // Makes the box of the run that was just drawn clickable, if a link is open.
+    void ExtendLinkArea(const TwipRect& box, const StructPosition& position);
+    void EndLink();
+    ObjectNumber WriteLinkAnnotation(const LinkRecord& link);
+    // Leaves out the links to bookmarks that do not exist.
+    std::vector<ObjectNumber> WritePageLinks(std::span<const LinkRecord> links);
+    // Returns the page's /Annots array, or 0.
+    ObjectNumber WriteAnnotations(const PageRecord& page);
+    void WriteAcroForm();
+
+    // document/: bookmarks, scripts and attachments
+    void AddBookmark(TwipPoint position, std::u16string_view name);
+    void ReadDocumentScripts();
+    void CollectEmbeddedFiles(HGLOBAL list);
+    void WriteEmbeddedFiles();
+    void WriteDestination(const Destination& destination);
+    // Both return the root of a name tree, or 0.
+    ObjectNumber WriteNamedDests();
+    ObjectNumber WriteJavaScripts();
+    void WriteNames();
+    void WriteCatalogNames();
 
     // security/: encryption
     void SetupEncryption();
@@ -194,6 +222,9 @@ private:
     Conformance conformance_;
     MetadataState metadata_;
     StructureState structure_;
+    LinkState links_;
+    NamesState names_;
+    Attachments attachments_;
 
     std::optional<StandardSecurityHandler> encryption_;
 };

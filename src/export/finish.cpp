@@ -49,10 +49,12 @@ void PDFExporter::Finish() {
     }
     WriteAlphaStates();
     objects_.pageTree = ReserveObjectNumbers(1);
+    WriteNames();
     for (PageRecord& page : pages_.records) {
         WritePage(page);
     }
     WritePageTree();
+    WriteAcroForm();
     WriteXmpMetadata();
     WriteIccProfile();
     WriteStructTreeRoot();
@@ -70,10 +72,15 @@ void PDFExporter::WriteCatalog() {
     WriteType(Name::Catalog);
     WriteRefEntry(Name::Pages, objects_.pageTree);
     WriteCatalogStructure();
+    if (objects_.acroForm != 0) {
+        WriteRefEntry(Name::AcroForm, objects_.acroForm);
+    }
     if (metadata_.packet != 0) {
         WriteRefEntry(Name::Metadata, metadata_.packet);
     }
     WriteOutputIntents();
+    WriteCatalogBase();
+    WriteCatalogNames();
     WriteArrayBegin(Name::OpenAction);
     WriteRef(pages_.records.front().object);
     WriteString("/XYZ null null null]\n");

@@ -21,6 +21,7 @@ struct ObjectTable {
     ObjectNumber extGState = 0;
     ObjectNumber colorSpace = 0;
     ObjectNumber pageTree = 0;
+    ObjectNumber acroForm = 0;
     ObjectNumber catalog = 0;
     ObjectNumber info = 0;
     ObjectNumber encrypt = 0;

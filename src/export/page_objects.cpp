@@ -38,6 +38,7 @@ void WriteExtGStateDictionary(PDFExporter& pdf, const PageRecord& page, ObjectNu
 }  // namespace
 
 void PDFExporter::WritePage(PageRecord& page) {
+    const ObjectNumber annotations = WriteAnnotations(page);
     BeginDictObject(page.object);
     WriteType(Name::Page);
     WriteRefEntry(Name::Parent, objects_.pageTree);
@@ -49,6 +50,9 @@ void PDFExporter::WritePage(PageRecord& page) {
         WriteNameKey(Name::S);
     }
     WriteRefArray(*this, Name::Contents, page.contentStreams);
+    if (annotations != 0) {
+        WriteRefEntry(Name::Annots, annotations);
+    }
     WriteTextEntry(Name::MediaBox, "[0 0 " + FormatFixed(page.box.Width(), kTwipsPerPoint) + " " +
                                        FormatFixed(page.box.Height(), kTwipsPerPoint) + "]");
     EndDictObject();

@@ -4,17 +4,30 @@
 #include <optional>
 #include <vector>
 
+#include "document/links.h"
 #include "document/struct_elem.h"
 #include "export/objects.h"
 #include "export/support/geometry.h"
 
 namespace qd {
 
+// The value of an annotation's /F that has it printed with the page (ISO 32000-1, 12.5.3).
+inline constexpr int kPrintableAnnotation = 4;
+
 // What the finish needs to write a page's object and resources, collected while the page is drawn.
 struct PageRecord {
     uint32_t NextMcid() const { return static_cast<uint32_t>(markedContent.size()); }
     // Lists a font as "/F" and its resource number, once.
     void AddSortedPair(uint32_t resource, ObjectNumber font) { fonts.try_emplace(resource, font); }
+    // From the host's coordinates to the page's own, in which y grows upwards.
+    TwipPoint Flip(TwipPoint point) const {
+        return {ClampToInt(int64_t{point.x} - box.left), ClampToInt(int64_t{box.Height()} - point.y)};
+    }
+    TwipRect FlipRect(const TwipRect& rect) const {
+        const TwipPoint first = Flip({rect.left, rect.top});
+        const TwipPoint second = Flip({rect.right, rect.bottom});
+        return {first.x, first.y, second.x, second.y};
+    }
 
     // Reserved when the page begins.
     ObjectNumber object = 0;
@@ -28,6 +41,10 @@ struct PageRecord {
     // In the order of first use.
     std::vector<uint8_t> fillAlphaSlots;
     std::vector<uint8_t> strokeAlphaSlots;
+
+    std::vector<LinkRecord> links;
+    // Of form and signature fields. They go into /Annots and into the form's /Fields.
+    std::vector<ObjectNumber> widgets;
 
     // In a tagged export: by MCID, the element that holds each marked-content sequence, and the key of that list.
     std::vector<const PDFStructElem*> markedContent;

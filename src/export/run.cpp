@@ -78,16 +78,20 @@ void PDFExporter::Initialize() {
     MakeFileIdentifier(document_);
     UpdatePDFAMode((Settings().options & QD_OPTION_PDFA) != 0);
     ReadStructureDescription();
+    CollectEmbeddedFiles(Settings().attachments);
     ReadPageSetup(Settings(), document_);
     ReadDocumentInfo();
+    ReadDocumentBase();
     if (!FetchNextPage()) {
         ThrowError(Result::NoPages);
     }
     OpenOutput();
     if (!conformance_.IsPDFA()) {
         SetupEncryption();
+        ReadDocumentScripts();
     }
     WriteFirstObjects();
+    WriteEmbeddedFiles();
 }
 
 void PDFExporter::ReadStructureDescription() {

@@ -39,16 +39,22 @@ void PDFExporter::BeginTaggedText(StructPosition position) {
     if (!MarksContent()) {
         return;
     }
-    if (position.textPart < 0) {
+    if (position.textPart < 0 && !links_.insideLink) {
         BeginArtifact();
         return;
     }
     position.type = TypeOfRun(position);
     PageRecord& page = *pages_.current;
     const uint32_t mcid = page.NextMcid();
-    WriteTextTag(*this, IsNumberedHeading(position.type) ? position.type : PDFStructType::P, mcid,
-                 structure_.runLanguage);
-    page.markedContent.push_back(&structure_.tree->AddText(position, mcid, structure_.runLanguage));
+    const PDFStructType blockTag = IsNumberedHeading(position.type) ? position.type : PDFStructType::P;
+    WriteTextTag(*this, links_.insideLink ? PDFStructType::Link : blockTag, mcid, structure_.runLanguage);
+    if (links_.open) {
+        links_.runElement = &structure_.tree->AddLink(position);
+        links_.runElement->AddMCRKid(mcid, position);
+        page.markedContent.push_back(links_.runElement);
+    } else {
+        page.markedContent.push_back(&structure_.tree->AddText(position, mcid, structure_.runLanguage));
+    }
 }
 
 void PDFExporter::EndMarkedContent() {

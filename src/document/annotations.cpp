@@ -1,0 +1,118 @@
+#include "export/exporter.h"
+#include "export/line_breaker.h"
+
+namespace qd {
+namespace {
+
+// The file specification of a link to a file, written on first use. 0 for other links.
+ObjectNumber WriteFileSpecification(PDFExporter& pdf, const LinkTarget& target, LinkState& links) {
+    if (target.action != LinkAction::Launch && target.action != LinkAction::GoToRemote) {
+        return 0;
+    }
+    ObjectNumber& object = links.fileSpecifications[target.text];
+    if (object == 0) {
+        object = pdf.BeginDictObject();
+        pdf.WriteType(Name::Filespec);
+        pdf.WriteNameKey(Name::F);
+        pdf.WriteAnsiString(target.text);
+        pdf.WriteNewline();
+        pdf.EndDictObject();
+    }
+    return object;
+}
+
+void WriteAction(PDFExporter& pdf, const LinkTarget& target, ObjectNumber file) {
+    pdf.WriteDictEntryBegin(Name::A);
+    pdf.WriteNameKey(Name::S);
+    if (target.action == LinkAction::Uri) {
+        pdf.WriteNameKey(Name::URI);
+        pdf.WriteNameKey(Name::URI);
+        pdf.WriteConvertedString(target.text);
+    } else {
+        pdf.WriteNameKey(target.action == LinkAction::Launch ? Name::Launch : Name::GoToR);
+        if (!target.destination.empty()) {
+            pdf.WriteNameKey(Name::D);
+            pdf.WriteTextString(target.destination, TextEncoding::Utf16);
+        }
+        pdf.WriteNameKey(Name::F);
+        pdf.WriteRef(file);
+    }
+    pdf.WriteDictEnd();
+}
+
+}  // namespace
+
+ObjectNumber PDFExporter::WriteLinkAnnotation(const LinkRecord& link) {
+    const ObjectNumber file = WriteFileSpecification(*this, link.target, links_);
+    const ObjectNumber object = link.annotation != 0 ? link.annotation : ReserveObjectNumbers(1);
+    BeginDictObject(object);
+    WriteType(Name::Annot);
+    WriteSubtype(Name::Link);
+    if (IsTagged()) {
+        WriteIntEntryLn(Name::StructParent, link.structParent);
+    }
+    if (conformance_.IsPDFA()) {
+        WriteIntEntry(Name::F, kPrintableAnnotation);
+    }
+    if (IsTagged() && !link.description.empty()) {
+        WriteNameKey(Name::Contents);
+        WriteTextString(link.description, TextEncoding::Utf16);
+    }
+    WriteRectEntry(Name::Rect, link.area);
+    WriteBorder(0);
+    if (link.target.action != LinkAction::Bookmark) {
+        WriteAction(*this, link.target, file);
+    } else if (encryption_) {
+        WriteNameKey(Name::Dest);
+        WriteTextLine(link.target.text);
+    } else {
+        WriteNameKey(Name::Dest);
+        WriteDestination(names_.destinations.at(link.target.text));
+    }
+    EndDictObject();
+    return object;
+}
+
+std::vector<ObjectNumber> PDFExporter::WritePageLinks(std::span<const LinkRecord> links) {
+    std::vector<ObjectNumber> annotations;
+    for (const LinkRecord& link : links) {
+        if (link.target.action != LinkAction::Bookmark || names_.destinations.contains(link.target.text)) {
+            annotations.push_back(WriteLinkAnnotation(link));
+        }
+    }
+    return annotations;
+}
+
+ObjectNumber PDFExporter::WriteAnnotations(const PageRecord& page) {
+    if (page.links.empty() && page.widgets.empty()) {
+        return 0;
+    }
+    std::vector<ObjectNumber> annotations = WritePageLinks(page.links);
+    annotations.insert(annotations.end(), page.widgets.begin(), page.widgets.end());
+
+    const ObjectNumber array = BeginObject();
+    PutChar('[');
+    LineBreaker lines(*this);
+    for (const ObjectNumber annotation : annotations) {
+        lines.WriteRef(annotation);
+    }
+    WriteArrayEnd();
+    EndObject();
+    return array;
+}
+
+void PDFExporter::WriteAcroForm() {
+    std::vector<ObjectNumber> fields;
+    for (const PageRecord& page : pages_.records) {
+        fields.insert(fields.end(), page.widgets.begin(), page.widgets.end());
+    }
+    if (fields.empty()) {
+        return;
+    }
+    objects_.acroForm = BeginDictObject();
+    WriteRefArray(*this, Name::Fields, fields);
+    WriteTextEntry(Name::NeedAppearances, "false");
+    EndDictObject();
+}
+
+}  // namespace qd

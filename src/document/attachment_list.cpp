@@ -1,0 +1,148 @@
+#include "document/attachment_list.h"
+
+#include <limits>
+#include <utility>
+
+#include "document/uri.h"
+#include "export/support/encodings.h"
+#include "export/support/errors.h"
+#include "export/support/text.h"
+#include "export/syntax.h"
+#include "qd/records.h"
+
+namespace qd {
+namespace {
+
+constexpr std::string_view kUnspecified = "Unspecified";
+
+void Require(bool condition) {
+    if (!condition) {
+        ThrowError(Result::BadAttachmentList);
+    }
+}
+
+// As a file specification string (ISO 32000-1, 7.11.2).
+std::u16string NormalizePath(std::u16string path) {
+    const UriComponents uri = ParseUri(path);
+    if (uri.type == UriType::Invalid) {
+        ThrowError(Result::Failure);
+    }
+    if (uri.type == UriType::DrivePath) {
+        return u'/' + path.erase(1, 1);
+    }
+    const bool fromRoot = uri.type == UriType::Relative && path.starts_with(u'/') && uri.path.size() > 1;
+    return fromRoot ? u'/' + path : path;
+}
+
+// A name of the host's own, under a prefix of four characters (ISO 32000-1, Annex E).
+bool IsSecondClassName(std::string_view name) {
+    constexpr size_t kPrefixLength = 4;
+    const auto isPrefixChar = [](char c) { return IsLetter(c) || IsDigit(c) || c == '_'; };
+    return name.size() > kPrefixLength + 1 && name[kPrefixLength] == '_' &&
+           std::ranges::all_of(name.substr(0, kPrefixLength), isPrefixChar);
+}
+
+std::string ToRelationship(std::u16string_view text) {
+    constexpr std::string_view kStandard[] = {"Alternative", "Data", "Source", "Supplement", kUnspecified};
+    if (text.empty()) {
+        return std::string(kUnspecified);
+    }
+    std::string name;
+    Require(ToPDFDocEncoding(text, name));
+    for (const std::string_view standard : kStandard) {
+        if (EqualsNoCaseA(name, standard)) {
+            return std::string(standard);
+        }
+    }
+    Require(IsSecondClassName(name));
+    return EscapePDFName(name);
+}
+
+std::string ToMimeType(std::u16string_view text) {
+    std::string type;
+    return Utf16ToUtf8(text.empty() ? u"application/octet-stream" : text, type) ? EscapePDFName(type) : "";
+}
+
+DateTime ToDate(FILETIME time) {
+    return time.dwLowDateTime == 0 && time.dwHighDateTime == 0 ? DateTime() : DateTime::FromFileTime(time);
+}
+
+uint32_t BytesLeftIn(HANDLE file) {
+    int64_t size = 0;
+    int64_t position = 0;
+    Require(GetFileSizeEx(file, &size) && SetFilePointerEx(file, 0, &position, FILE_CURRENT));
+    Require(size > position && size - position <= std::numeric_limits<uint32_t>::max());
+    return static_cast<uint32_t>(size - position);
+}
+
+// Takes the pieces of the list one after another.
+class ListCursor {
+public:
+    explicit ListCursor(const ByteReader& list) : rest_(list) {}
+
+    ByteReader Take(size_t size) {
+        Require(rest_.Has(0, size));
+        return std::exchange(rest_, rest_.From(size)).Sub(0, size);
+    }
+
+    template <typename Packed>
+    Packed TakeRecord() {
+        return Take(sizeof(Packed)).template Record<Packed>(0);
+    }
+
+    // The NUL must begin inside the field, but in a field of odd size it may end in the byte after it.
+    std::u16string TakeText(size_t size) {
+        const ByteReader field = rest_.Sub(0, std::min(size + size % 2, rest_.size()));
+        Take(size);
+        std::optional<std::u16string> text = field.TerminatedWideText();
+        Require(text || size == 0);
+        return std::move(text).value_or(u"");
+    }
+
+private:
+    ByteReader rest_;
+};
+
+EmbeddedFileRecord ReadEntry(ListCursor& cursor, bool forPDFA) {
+    const auto entry = cursor.TakeRecord<AttachmentEntry>();
+    std::u16string path = cursor.TakeText(entry.pathSize);
+    Require(!path.empty());
+
+    EmbeddedFileRecord record;
+    record.description = cursor.TakeText(entry.descriptionSize);
+    if (forPDFA) {
+        record.relationship = ToRelationship(cursor.TakeText(entry.relationshipSize));
+    } else {
+        cursor.Take(entry.relationshipSize);
+    }
+    record.mimeType = ToMimeType(cursor.TakeText(entry.mimeTypeSize));
+    record.xmp = cursor.TakeText(entry.xmpSize);
+    record.inlineData = cursor.Take(entry.inlineSize).Slice(0, entry.inlineSize);
+
+    record.name = NormalizePath(std::move(path));
+    if (record.description.empty()) {
+        record.description = record.name;
+    }
+    record.file = entry.file;
+    record.size = entry.inlineSize != 0 ? entry.inlineSize : BytesLeftIn(entry.file);
+    record.created = ToDate(entry.creationTime);
+    record.modified = ToDate(entry.modificationTime);
+    return record;
+}
+
+}  // namespace
+
+std::vector<EmbeddedFileRecord> ReadAttachmentList(const ByteReader& list, bool forPDFA) {
+    ListCursor cursor(list);
+    const auto header = cursor.TakeRecord<AttachmentListHeader>();
+    Require(header.headerSize >= sizeof header);
+    cursor.Take(header.headerSize - sizeof header);
+
+    std::vector<EmbeddedFileRecord> records;
+    while (records.size() < header.entryCount) {
+        records.push_back(ReadEntry(cursor, forPDFA));
+    }
+    return records;
+}
+
+}  // namespace qd

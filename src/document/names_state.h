@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "export/objects.h"
+#include "export/support/geometry.h"
+
+namespace qd {
+
+struct Destination {
+    ObjectNumber page = 0;
+    TwipPoint point;  // With y upwards.
+};
+
+// What the document's name dictionary lists, apart from the attachments.
+struct NamesState {
+    std::map<std::u16string, Destination> destinations;
+    std::vector<std::u16string> scripts;
+
+    // Once it is written, if there was anything to list.
+    ObjectNumber dictionary = 0;
+};
+
+}  // namespace qd
