@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+#include "platform/code_pages.h"
+#include "platform/faults.h"
+#include "platform/system.h"
+#include "qd/platform.h"
+#include "support/guarded_memory.h"
+
+namespace qd::platform {
+namespace {
+
+TEST(GlobalMemory, KeepsItsContentAndRefusesStaleHandles) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 2);
+    std::memcpy(GlobalLock(block), "ab", 2);
+    EXPECT_EQ(GlobalReAlloc(block, 4, GMEM_MOVEABLE), nullptr) << "a locked block must not move";
+    EXPECT_FALSE(GlobalUnlock(block));
+    ASSERT_EQ(GlobalReAlloc(block, 4, GMEM_MOVEABLE | GMEM_ZEROINIT), block);
+    EXPECT_EQ(std::memcmp(GlobalLock(block), "ab\0", 4), 0);
+    EXPECT_EQ(GlobalFree(block), nullptr);
+
+    HGLOBAL next = GlobalAlloc(GMEM_MOVEABLE, 2);
+    EXPECT_EQ(GlobalLock(block), nullptr);
+    EXPECT_EQ(GlobalSize(block), 0U);
+    EXPECT_EQ(GlobalFree(block), block);
+    EXPECT_FALSE(CloseHandle(reinterpret_cast<HANDLE>(next)));
+    GlobalFree(next);
+}
+
+TEST(MulDiv, RoundsHalvesAwayFromZero) {
+    const std::vector<std::array<int32_t, 4>> rows = {{127, 1000, 255, 498}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {3, 1, -2, -2},
+                                                      {-4, 1, -3, 1},        {1, 1, 0, -1}, {INT32_MAX, 2, 1, -1}};
+    for (const auto& [number, numerator, denominator, result] : rows) {
+        EXPECT_EQ(MulDiv(number, numerator, denominator), result);
+    }
+}
+
+TEST(CodePages, ReportWhatTheyCannotRepresent) {
+    bool usedDefault = false;
+    EXPECT_EQ(WideCharToMultiByte(GetACP(), u"a€éЖ", '.', &usedDefault), "a\x80\xE9.");
+    EXPECT_TRUE(usedDefault);
+    EXPECT_EQ(MultiByteToWideChar(CodePage::MacRoman, "a\x8E\xAA"), u"aé™");
+}
+
+[[noreturn]] void ThrowAddress(FaultCode /*code*/, void* address) {
+    throw address;
+}
+
+
+[[gnu::noinline]] void Touch(volatile char* address) {
+    *address = 1;
+}
+
+[[gnu::noinline]] int Recurse(int depth) {
+    volatile int kept = depth;
+    return depth < 0 ? 0 : Recurse(depth + 1) + kept;
+}
+
+TEST(FaultTranslator, TurnsFaultsIntoExceptions) {
+    const test::GuardedMemory memory;
+    const ScopedFaultTranslator translator(ThrowAddress);
+    EXPECT_THROW(Touch(memory.ReadOnly()), void*);
+    EXPECT_THROW(Touch(memory.Inaccessible()), void*);
+#ifndef __SANITIZE_ADDRESS__  // Its runtime would be the one to touch the end of the stack, and cannot be unwound.
+    EXPECT_THROW(Recurse(0), void*);
+#endif
+}
+
+const test::GuardedMemory* hostMemory = nullptr;
+
+void HostHandler(int /*signal*/) {
+    mprotect(hostMemory->ReadOnly(), 1, PROT_READ | PROT_WRITE);
+}
+
+TEST(FaultTranslator, LeavesOtherThreadsToTheHostsHandler) {
+    const test::GuardedMemory memory;
+    hostMemory = &memory;
+    struct sigaction original {};
+    sigaction(SIGSEGV, nullptr, &original);
+    ASSERT_NE(std::signal(SIGSEGV, HostHandler), SIG_ERR);
+    {
+        const ScopedFaultTranslator translator(ThrowAddress);
+        std::thread([] { const ScopedFaultTranslator another(ThrowAddress); }).join();
+        std::thread(Touch, memory.ReadOnly()).join();
+        EXPECT_THROW(Touch(memory.Inaccessible()), void*);
+    }
+    EXPECT_EQ(*memory.ReadOnly(), 1);
+    struct sigaction afterwards {};
+    sigaction(SIGSEGV, &original, &afterwards);
+    EXPECT_EQ(afterwards.sa_handler, HostHandler);
+}
+
+}  // namespace
+}  // namespace qd::platform
