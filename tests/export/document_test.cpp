@@ -22,16 +22,18 @@ TEST(Document, HasItsFixedObjectsInOrder) {
     EXPECT_THAT(pdf, StartsWith("%PDF-1.4\r%\xE2\xE3\xCF\xD3\r"
                                 "1 0 obj\n<<\n/Type/ExtGState\n/SA false\n/SM 0.02\n/TR2 /Default\n>>\nendobj\n"
                                 "2 0 obj\n/DeviceRGB\nendobj\n7 0 obj\n<</Filter/FlateDecode/Length "));
-    EXPECT_THAT(pdf, HasSubstr("\nendstream\nendobj\n"
-                               "3 0 obj\n<<\n/Type/Page\n/Parent 8 0 R\n/Resources 5 0 R\n/Contents [ 7 0 R]\n"
-                               "/MediaBox [0 0 595.3 841.85]\n>>\nendobj\n"
-                               "4 0 obj\n<<>>\nendobj\n6 0 obj\n<</GS1 1 0 R>>\nendobj\n"
-                               "5 0 obj\n<<\n/ProcSet [/PDF]\n/Font 4 0 R\n/ExtGState 6 0 R\n/ColorSpace <</CS1 2 0 R>>\n>>\nendobj\n"
-                               "8 0 obj\n<<\n/Type/Pages\n/Kids [ 3 0 R]\n/Count 1\n>>\nendobj\n"
-                               "9 0 obj\n<<\n/Type/Catalog\n/Pages 8 0 R\n/OpenAction [ 3 0 R/XYZ null null null]\n"
-                               "/PageLabels <</Nums [0 << /S /D >> ]>>\n>>\nendobj\n"
-                               "10 0 obj\n<<\n/Producer (QD Lorvane 34)\n>>\nendobj\n"
-                               "xref\n0 11\n0000000000 65535 f \n0000000015 00000 n \n"));
+    EXPECT_THAT(
+        pdf, HasSubstr(
+                 "\nendstream\nendobj\n"
+                 "3 0 obj\n<<\n/Type/Page\n/Parent 8 0 R\n/Resources 5 0 R\n/Contents [ 7 0 R]\n"
+                 "/MediaBox [0 0 595.3 841.85]\n>>\nendobj\n"
+                 "4 0 obj\n<<>>\nendobj\n6 0 obj\n<</GS1 1 0 R>>\nendobj\n"
+                 "5 0 obj\n<<\n/ProcSet [/PDF]\n/Font 4 0 R\n/ExtGState 6 0 R\n/ColorSpace <</CS1 2 0 R>>\n>>\nendobj\n"
+                 "8 0 obj\n<<\n/Type/Pages\n/Kids [ 3 0 R]\n/Count 1\n>>\nendobj\n"
+                 "9 0 obj\n<<\n/Type/Catalog\n/Pages 8 0 R\n/OpenAction [ 3 0 R/XYZ null null null]\n"
+                 "/PageLabels <</Nums [0 << /S /D >> ]>>\n>>\nendobj\n"
+                 "10 0 obj\n<<\n/Producer (QD Lorvane 34)\n>>\nendobj\n"
+                 "xref\n0 11\n0000000000 65535 f \n0000000015 00000 n \n"));
     EXPECT_THAT(pdf, EndsWith("trailer\n<<\n/Size 11\n/Root 9 0 R\n/Info 10 0 R\n>>\nstartxref\n" +
                               std::to_string(pdf.find("xref\n")) + "\n%%EOF\n"));
     EXPECT_THAT(RunOn(pdf, {"qpdf", "--check", "@"}), HasSubstr("No syntax or stream encoding errors"));
@@ -56,7 +58,9 @@ TEST(Document, BeginsAtTheFilesPositionAndCutsWhatFollows) {
     SetFilePointerEx(file.get(), 4, nullptr, FILE_BEGIN);
     const host::Document document;
     host::PackedSettings packed(document);
-    packed.Record().pageCallback = [](uint32_t number, uint32_t) { return number == 1 ? host::MakeBlock(Page()).release() : nullptr; };
+    packed.Record().pageCallback = [](uint32_t number, uint32_t) {
+        return number == 1 ? host::MakeBlock(Page()).release() : nullptr;
+    };
     ASSERT_EQ(QD_Export(nullptr, file.get(), nullptr, &packed.Record(), nullptr), QD_OK);
     EXPECT_EQ(host::ReadWholeFile(path), "head" + ExportPage("").pdf);
 }
@@ -79,8 +83,11 @@ TEST(Document, TakesThePageBoxFromTheRootOrElseFromTheSettings) {
 
 TEST(Document, PaintsTheBackgroundOnEveryPage) {
     const std::string rectangle = " scn\n0 0 595.3 841.85 re\nf\n";
-    const std::vector<std::pair<uint32_t, std::string>> rows = {
-        {0x010080FF, "1 0.501 0" + rectangle}, {0x40000000, "1 1 1" + rectangle}, {0x50000000, ""}, {0x80000000, ""}, {0xFF000000, ""}};
+    const std::vector<std::pair<uint32_t, std::string>> rows = {{0x010080FF, "1 0.501 0" + rectangle},
+                                                                {0x40000000, "1 1 1" + rectangle},
+                                                                {0x50000000, ""},
+                                                                {0x80000000, ""},
+                                                                {0xFF000000, ""}};
     for (const auto& [code, painting] : rows) {
         Request request;
         request.pages.assign(2, Page());
@@ -123,14 +130,18 @@ TEST(DocumentInfo, IsReadNoFurtherThanItsBlock) {
 
 TEST(SoundnessCheck, SeesWhatIsBroken) {
     const std::string sound = ExportPage("").pdf;
-    const std::vector<std::pair<std::string, std::string>> damages = {
-        {"0000000015", "0000000016"}, {"/Font 4 0 R", "/Font 44 0 R"}, {"/GS1 1", "/GS2 1"}, {"/Font 4 0 R\n", "/Font 44 0 R"}};
+    const std::vector<std::pair<std::string, std::string>> damages = {{"0000000015", "0000000016"},
+                                                                      {"/Font 4 0 R", "/Font 44 0 R"},
+                                                                      {"/GS1 1", "/GS2 1"},
+                                                                      {"/Font 4 0 R\n", "/Font 44 0 R"}};
     for (const auto& [from, to] : damages) {
-        EXPECT_THAT(FindFaults(std::string(sound).replace(sound.find(from), from.size(), to)), Not(testing::IsEmpty())) << to;
+        EXPECT_THAT(FindFaults(std::string(sound).replace(sound.find(from), from.size(), to)), Not(testing::IsEmpty()))
+            << to;
     }
     for (const std::string content : {"q", "Q", "q BT Q ET", "0 0 m q Q", "nan 0 m n", "BT [nan] TJ ET", "/F1 1 Tf"}) {
         const PdfReader reader(sound);
-        At(reader.Page(), "/Contents/0").replaceStreamData(content, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        At(reader.Page(), "/Contents/0")
+            .replaceStreamData(content, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
         QPDFWriter writer(reader.Qpdf());
         writer.setOutputMemory();
         writer.write();

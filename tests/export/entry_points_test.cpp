@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <span>
 
 #include "host/packed_settings.h"
 #include "platform/testing.h"
@@ -44,8 +45,9 @@ TEST(Library, ExportsItsThreeFunctionsAndNothingElse) {
 
 TEST(Library, RecordsHaveTheirLayoutOn32BitTargets) {
     const std::string root = QD_SOURCE_DIR;
-    const Finished compiler = RunProgram({"gcc", "-m32", "-ffreestanding", "-fsyntax-only", "-std=c11", "-pedantic-errors",
-                                          "-I", root + "/include", root + "/tests/export/record_layout.c"});
+    const Finished compiler =
+        RunProgram({"gcc", "-m32", "-ffreestanding", "-fsyntax-only", "-std=c11", "-pedantic-errors", "-I",
+                    root + "/include", root + "/tests/export/record_layout.c"});
     EXPECT_EQ(compiler.status, 0) << compiler.err;
 }
 
@@ -78,7 +80,8 @@ TEST(GetFilterInfo, FillsAsMuchAsTheCallerHasRoomFor) {
         GetFilterInfo(reinterpret_cast<FilterInfo*>(words.data()));
         return words;
     };
-    EXPECT_THAT(filled(100), ElementsAre(56, 1800, 1800, 1, 0x01000004, 0x03B0008C, 600, 0, 0, 0, 0, 0, 0, 0, kOld, kOld));
+    EXPECT_THAT(filled(100),
+                ElementsAre(56, 1800, 1800, 1, 0x01000004, 0x03B0008C, 600, 0, 0, 0, 0, 0, 0, 0, kOld, kOld));
     EXPECT_THAT(std::span(filled(8).data(), 3), ElementsAre(8, 1800, kOld));
     EXPECT_THAT(std::span(filled(2).data(), 2), ElementsAre(2, kOld));
 }
@@ -99,8 +102,8 @@ TEST(Export, AnswersBadPointersWithTheirCodes) {
     const auto blocksBefore = platform::testing::Hooks().globalBlocks;
     HGLOBAL document = nullptr;
     const auto* cutShort = reinterpret_cast<const HostExportSettings*>(memory.Inaccessible() - 300);
-    for (const HostExportSettings* settings : {static_cast<const HostExportSettings*>(nullptr), cutShort,
-                                               memory.ReadOnly<const HostExportSettings>()}) {
+    for (const HostExportSettings* settings :
+         {static_cast<const HostExportSettings*>(nullptr), cutShort, memory.ReadOnly<const HostExportSettings>()}) {
         EXPECT_EQ(QD_Export(nullptr, INVALID_HANDLE_VALUE, &document, settings, nullptr), QD_FAILURE);
     }
     EXPECT_EQ(ExportWith(QD_Export, nullptr), QD_WRITE_FAILED);
@@ -130,8 +133,10 @@ TEST(Export, EndsTheDocumentWhenTheCallbackThrows) {
 }
 
 TEST(Export, FreesTheBlockOfAPageThatFails) {
-    const std::vector<std::pair<std::string, int>> rows = {
-        {"", QD_BAD_PAGE}, {"<svg>", QD_BAD_PAGE}, {R"(<svg width="abc"/>)", QD_FAILURE}, {R"(<svg x="1e99"/>)", QD_FAILURE}};
+    const std::vector<std::pair<std::string, int>> rows = {{"", QD_BAD_PAGE},
+                                                           {"<svg>", QD_BAD_PAGE},
+                                                           {R"(<svg width="abc"/>)", QD_FAILURE},
+                                                           {R"(<svg x="1e99"/>)", QD_FAILURE}};
     for (const auto& [page, result] : rows) {
         Request request;
         request.pages = {Page(), page, Page()};

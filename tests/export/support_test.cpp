@@ -21,8 +21,11 @@ using namespace std::string_literals;
 
 TEST(Numbers, FixedPointIsCutNotRounded) {
     const std::vector<std::tuple<int64_t, int32_t, std::string>> rows = {
-        {567, 20, "28.35"}, {10, 20, "0.5"},    {-5, 20, "-0.25"},   {400, 20, "20"},      {0, 20, "0"},
-        {7, 1, "7"},        {1, 255, "0.003"}, {254, 255, "0.996"}, {498, 1000, "0.498"}, {-2147483648, 20, "-107374182.4"}};
+        {567, 20, "28.35"},   {10, 20, "0.5"},
+        {-5, 20, "-0.25"},    {400, 20, "20"},
+        {0, 20, "0"},         {7, 1, "7"},
+        {1, 255, "0.003"},    {254, 255, "0.996"},
+        {498, 1000, "0.498"}, {-2147483648, 20, "-107374182.4"}};
     for (const auto& [value, divisor, text] : rows) {
         EXPECT_EQ(FormatFixed(value, divisor), text);
     }
@@ -50,8 +53,15 @@ TEST(Numbers, FloatsArePlainAndFinite) {
 
 TEST(Numbers, TheLeadingNumberOfATextIsRead) {
     const std::vector<std::tuple<std::u16string, std::optional<float>, std::optional<int32_t>>> rows = {
-        {u" \t+12.5px", 12.5F, 12}, {u"-.5e1", -5.0F, {}}, {u"3e", 3.0F, 3}, {u"4294967296", 4294967296.0F, {}},
-        {u"1e39", {}, 1},           {u"inf", {}, {}},      {u"+-1", {}, {}}, {u"\u0131", {}, {}}, {u"", {}, {}}};
+        {u" \t+12.5px", 12.5F, 12},
+        {u"-.5e1", -5.0F, {}},
+        {u"3e", 3.0F, 3},
+        {u"4294967296", 4294967296.0F, {}},
+        {u"1e39", {}, 1},
+        {u"inf", {}, {}},
+        {u"+-1", {}, {}},
+        {u"\u0131", {}, {}},
+        {u"", {}, {}}};
     for (const auto& [text, real, integer] : rows) {
         EXPECT_EQ(TryParseFloat(text), real) << testing::PrintToString(text);
         EXPECT_EQ(TryParseInt(text), integer) << testing::PrintToString(text);
@@ -71,9 +81,9 @@ TEST(DateTime, ReadsIso8601AndKeepsItsPrecision) {
         EXPECT_EQ(DateTime::Parse(text).ToXmpDate(), xmp);
         EXPECT_EQ(DateTime::Parse(text).ToPdfDate(), pdf);
     }
-    for (const std::u16string text : {u"", u"1600", u"2024-13", u"2024-5-06", u"1900-02-29", u"2024-05-06Z", u"2024-05-06T07",
-                                      u"2024-05-06T24:00", u"2024-05-06T07:08:09.", u"2024-05-06T07:08+0200",
-                                      u"2024-05-06T07:08+24:00", u"1601-01-01T00:00+01:00"}) {
+    for (const std::u16string text :
+         {u"", u"1600", u"2024-13", u"2024-5-06", u"1900-02-29", u"2024-05-06Z", u"2024-05-06T07", u"2024-05-06T24:00",
+          u"2024-05-06T07:08:09.", u"2024-05-06T07:08+0200", u"2024-05-06T07:08+24:00", u"1601-01-01T00:00+01:00"}) {
         EXPECT_TRUE(DateTime::Parse(text).empty()) << testing::PrintToString(text);
     }
     EXPECT_EQ(DateTime::FromSystemTime({2024, 5, 0, 6, 7, 8, 9, 0}).ToXmpDate(), "2024-05-06T07:08:09Z");
@@ -91,7 +101,8 @@ TEST(Encodings, ConvertOrSayThatTheyCannot) {
     EXPECT_FALSE(ToPDFDocEncoding(u"a\u00A0\u00AD\x18中", out, '.'));
     EXPECT_EQ(out, "a....");
 
-    for (const auto& [unit, byte] : {std::pair{u'€', 0x80}, {u'Ÿ', 0x9F}, {u'é', 0xE9}, {u'Ā', 0}, {u'\uF041', 0x41}, {u'\uF141', 0}}) {
+    for (const auto& [unit, byte] :
+         {std::pair{u'€', 0x80}, {u'Ÿ', 0x9F}, {u'é', 0xE9}, {u'Ā', 0}, {u'\uF041', 0x41}, {u'\uF141', 0}}) {
         EXPECT_EQ(MapCharToCodePage(unit, platform::GetACP()), byte);
     }
 }
@@ -105,15 +116,20 @@ TEST(Syntax, EscapesNamesAndStrings) {
 }
 
 TEST(Languages, HaveTheirTags) {
-    for (const auto& [identifier, tag] : {std::pair{0x0004, "zh-Hans"}, {0x0409, "en-US"}, {0x0C07, "de-AT"}, {0x0C0A, "es-ES"},
-                                          {0xE40C, "fr-015, reserved"}, {0x007F, ""}, {0xFFFF, ""}}) {
+    for (const auto& [identifier, tag] : {std::pair{0x0004, "zh-Hans"},
+                                          {0x0409, "en-US"},
+                                          {0x0C07, "de-AT"},
+                                          {0x0C0A, "es-ES"},
+                                          {0xE40C, "fr-015, reserved"},
+                                          {0x007F, ""},
+                                          {0xFFFF, ""}}) {
         EXPECT_EQ(LookupNameTable482(identifier), tag);
     }
 }
 
 TEST(ByteBuffer, ResizesByItsFlagsAndLeavesCopiesAlone) {
     const std::vector<std::tuple<size_t, ReserveFlags, std::string, size_t>> rows = {
-        {5, ZeroTail, "abc\0\0"s, 5}, {5, ZeroContent, "\0\0\0\0\0"s, 5},        {2, KeepContent, "ab", 3},
+        {5, ZeroTail, "abc\0\0"s, 5}, {5, ZeroContent, "\0\0\0\0\0"s, 5},         {2, KeepContent, "ab", 3},
         {2, ExactFit, "ab", 2},       {2, ZeroTail | DiscardContent, "\0\0"s, 3}, {0, ZeroTail, "", 0}};
     for (const auto& [size, flags, content, capacity] : rows) {
         ByteBuffer buffer;

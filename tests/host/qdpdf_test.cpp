@@ -35,12 +35,16 @@ protected:
 };
 
 TEST_F(Qdpdf, PassesItsOptionsToTheFilter) {
-    Arguments arguments = {"--title", "Tïtle 😀", "--author", "A", "--subject", "S", "--creator", "C", "--keywords", "k,l",
-                           "--created", "2020", "--modified", "2021-02", "--page-size", "2000x4000", "--background", "FF8000", page, page};
+    Arguments arguments = {"--title",   "Tïtle 😀",      "--author",   "A",          "--subject",
+                           "S",         "--creator",    "C",          "--keywords", "k,l",
+                           "--created", "2020",         "--modified", "2021-02",    "--page-size",
+                           "2000x4000", "--background", "FF8000",     page,         page};
     const std::string pdf = Succeed(arguments);
     const std::string info = RunOn(pdf, {"pdfinfo", "-rawdates", "@"});
-    for (const char* line : {"Title:           Tïtle 😀\nSubject:         S\nKeywords:        k,l\nAuthor:          A\nCreator:         C\n",
-                             "D:20200101000000Z\nModDate:         D:20210201000000Z", "Pages:           2", "100 x 200 pts"}) {
+    for (const char* line :
+         {"Title:           Tïtle 😀\nSubject:         S\nKeywords:        k,l\nAuthor:          A\nCreator:         "
+          "C\n",
+          "D:20200101000000Z\nModDate:         D:20210201000000Z", "Pages:           2", "100 x 200 pts"}) {
         EXPECT_THAT(info, HasSubstr(line));
     }
     EXPECT_EQ(RenderPdf(pdf).At(50, 50), (Rgb{255, 128, 0}));

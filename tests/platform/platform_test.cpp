@@ -31,8 +31,9 @@ TEST(GlobalMemory, KeepsItsContentAndRefusesStaleHandles) {
 }
 
 TEST(MulDiv, RoundsHalvesAwayFromZero) {
-    const std::vector<std::array<int32_t, 4>> rows = {{127, 1000, 255, 498}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {3, 1, -2, -2},
-                                                      {-4, 1, -3, 1},        {1, 1, 0, -1}, {INT32_MAX, 2, 1, -1}};
+    const std::vector<std::array<int32_t, 4>> rows = {{127, 1000, 255, 498}, {1, 1, 2, 1},   {-1, 1, 2, -1},
+                                                      {3, 1, -2, -2},        {-4, 1, -3, 1}, {1, 1, 0, -1},
+                                                      {INT32_MAX, 2, 1, -1}};
     for (const auto& [number, numerator, denominator, result] : rows) {
         EXPECT_EQ(MulDiv(number, numerator, denominator), result);
     }
@@ -48,7 +49,6 @@ TEST(CodePages, ReportWhatTheyCannotRepresent) {
 [[noreturn]] void ThrowAddress(FaultCode /*code*/, void* address) {
     throw address;
 }
-
 
 [[gnu::noinline]] void Touch(volatile char* address) {
     *address = 1;

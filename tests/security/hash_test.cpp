@@ -23,7 +23,8 @@ TEST(Hashes, AgreeWithCoreutilsAroundTheBlockEdges) {
         std::string digits;
         AppendHex(digits, digest, LetterCase::Lower);
         AppendHex(digits, Sha1(AsBytes(message)), LetterCase::Lower);
-        EXPECT_EQ(digits, RunOn(message, {"md5sum", "@"}).substr(0, 32) + RunOn(message, {"sha1sum", "@"}).substr(0, 40));
+        EXPECT_EQ(digits,
+                  RunOn(message, {"md5sum", "@"}).substr(0, 32) + RunOn(message, {"sha1sum", "@"}).substr(0, 40));
     }
 }
 

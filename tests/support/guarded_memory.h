@@ -19,15 +19,22 @@ public:
     GuardedMemory& operator=(const GuardedMemory&) = delete;
 
     template <typename Type = char>
-    Type* Writable() const { return reinterpret_cast<Type*>(start_); }
+    Type* Writable() const {
+        return reinterpret_cast<Type*>(start_);
+    }
     template <typename Type = char>
-    Type* ReadOnly() const { return reinterpret_cast<Type*>(start_ + pageSize_); }
+    Type* ReadOnly() const {
+        return reinterpret_cast<Type*>(start_ + pageSize_);
+    }
     template <typename Type = char>
-    Type* Inaccessible() const { return reinterpret_cast<Type*>(start_ + 2 * pageSize_); }
+    Type* Inaccessible() const {
+        return reinterpret_cast<Type*>(start_ + 2 * pageSize_);
+    }
 
 private:
     size_t pageSize_ = getpagesize();
-    char* start_ = static_cast<char*>(mmap(nullptr, 3 * pageSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    char* start_ =
+        static_cast<char*>(mmap(nullptr, 3 * pageSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
 };
 
 }  // namespace qd::test

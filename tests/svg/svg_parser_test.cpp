@@ -75,7 +75,12 @@ TEST(PageText, CannotReachOutOrExplode) {
     std::string bomb = "<!DOCTYPE a [<!ENTITY e0 'boom'>";
     for (int level = 0; level < 40; ++level) {
         const std::string inner = "&e" + std::to_string(level) + ";";
-        bomb.append("<!ENTITY e").append(std::to_string(level + 1)).append(" '").append(inner).append(inner).append("'>");
+        bomb.append("<!ENTITY e")
+            .append(std::to_string(level + 1))
+            .append(" '")
+            .append(inner)
+            .append(inner)
+            .append("'>");
     }
     EXPECT_EQ(Parse(bomb + "]><a>&e40;</a>"), nullptr);
 }
@@ -101,7 +106,8 @@ std::string Block(const std::vector<Node>& nodes) {
         const uint32_t childList = 50 + 4 * attributeCount;
         table += Words({childList + 4 * childCount}) + Words({node.type}).substr(0, 2) +
                  Words({node.rootMark, 22, childCount, childList}) +
-                 Words({0, node.string, node.string, 0, 0, attributeCount, 28}) + Words(node.attributes) + Words(node.children);
+                 Words({0, node.string, node.string, 0, 0, attributeCount, 28}) + Words(node.attributes) +
+                 Words(node.children);
     }
     // a="b", a="c", b without a value.
     const std::string attributes = Words({24, 0, 0, 0, 0, 1, 24, 0, 0, 0, 0, 2, 24, 0, 1, 0, 0, 0xFFFFFFFF});
