@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <qpdf/QPDFWriter.hh>
-
 #include "host/input.h"
 #include "host/packed_settings.h"
 #include "support/export.h"

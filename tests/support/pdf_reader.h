@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
 #include <string>
 #include <vector>
+
+#include "support/qpdf.h"
 
 namespace qd::test {
 
