@@ -4,6 +4,10 @@
 namespace qd {
 namespace {
 
+// /SigFlags (ISO 32000-1, Table 219).
+constexpr int kSignaturesExist = 1;
+constexpr int kAppendOnly = 2;
+
 // The file specification of a link to a file, written on first use. 0 for other links.
 ObjectNumber WriteFileSpecification(PDFExporter& pdf, const LinkTarget& target, LinkState& links) {
     if (target.action != LinkAction::Launch && target.action != LinkAction::GoToRemote) {
@@ -110,6 +114,9 @@ void PDFExporter::WriteAcroForm() {
         return;
     }
     objects_.acroForm = BeginDictObject();
+    if (signing_.HasMainSignature() || !signatureFields_.records.empty()) {
+        WriteIntEntryLn(Name::SigFlags, kSignaturesExist | kAppendOnly);
+    }
     WriteRefArray(*this, Name::Fields, fields);
     WriteTextEntry(Name::NeedAppearances, "false");
     EndDictObject();

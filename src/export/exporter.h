@@ -16,6 +16,8 @@
 #include "export/page_record.h"
 #include "export/pdf_names.h"
 #include "export/support/byte_buffer.h"
+#include "security/signature_field.h"
+#include "security/signing.h"
 #include "security/standard_security_handler.h"
 #include "svg/color_triple.h"
 #include "svg/svg_parser.h"
@@ -207,6 +209,23 @@ private:
     Bytes EncryptObjectData(Bytes data, std::vector<uint8_t>& copy) const;
     void WriteEncryptDictionary();
 
+    // security/: signature fields
+    void BeginSignatureField(const TwipRect& bounds, std::u16string name, std::u16string information);
+    void WriteSignatureWidgets();
+    void WriteSignatureWidget(SignatureField& field);
+
+    // security/: signatures
+    void PrepareSigning();
+    void SelectSigningCertificate(PCCERT_CONTEXT certificate, std::u16string timestampAddress);
+    void ReserveMainSignature();
+    void WriteSignatureDictionary();
+    void WriteSignatureEntries();
+    void ApplySignatures();
+    void SignField(const SignatureField& field, const FurtherSignature& request);
+    void WriteIncrementalXref(const IncrementalUpdate& update);
+    void SignDocument(const std::optional<IncrementalUpdate>& update);
+    void PatchByteRange(const std::optional<IncrementalUpdate>& update);
+
     // The state, in the order of the groups above.
     HostArguments host_;
     DocumentSettings document_;
@@ -227,6 +246,8 @@ private:
     Attachments attachments_;
 
     std::optional<StandardSecurityHandler> encryption_;
+    SignatureFields signatureFields_;
+    SigningState signing_;
 };
 
 }  // namespace qd

@@ -48,6 +48,7 @@ void PDFExporter::Finish() {
         ThrowError(Result::NoPages);
     }
     WriteAlphaStates();
+    WriteSignatureWidgets();
     objects_.pageTree = ReserveObjectNumbers(1);
     WriteNames();
     for (PageRecord& page : pages_.records) {
@@ -55,6 +56,7 @@ void PDFExporter::Finish() {
     }
     WritePageTree();
     WriteAcroForm();
+    WriteSignatureDictionary();
     WriteXmpMetadata();
     WriteIccProfile();
     WriteStructTreeRoot();
@@ -64,6 +66,7 @@ void PDFExporter::Finish() {
     WriteEncryptDictionary();
     WriteUnusedNumbersAsNull(*this, objects_);
     WriteXrefAndTrailer();
+    ApplySignatures();
     output_.Complete();
 }
 

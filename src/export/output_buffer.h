@@ -17,6 +17,10 @@ public:
     // The offset of the next byte in the document.
     uint32_t Offset() const { return static_cast<uint32_t>(flushed_ + used_); }
 
+    // For a document that is kept in memory: its bytes, valid until the next Write(), and the way back to an offset.
+    MutableBytes Document() { return {base_, used_}; }
+    void Truncate(uint32_t offset) { used_ = offset; }
+
     // Sends the rest to the file, or trims the block to the document.
     void Complete();
     HGLOBAL HandOver() { return block_.HandOver(); }

@@ -86,11 +86,13 @@ void PDFExporter::Initialize() {
         ThrowError(Result::NoPages);
     }
     OpenOutput();
+    PrepareSigning();
     if (!conformance_.IsPDFA()) {
         SetupEncryption();
         ReadDocumentScripts();
     }
     WriteFirstObjects();
+    ReserveMainSignature();
     WriteEmbeddedFiles();
 }
 

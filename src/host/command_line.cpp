@@ -92,7 +92,8 @@ CLI::Option* AddText(CLI::App& app, const std::string& name, const std::string& 
 }
 
 CLI::Option* AddPassword(CLI::App& app, const std::string& name, const std::string& help, std::u16string& password) {
-    return AddOption(app, name, "FILE", help, [&](const std::string& path) { password = ReadPasswordFile(path); });
+    return AddOption(app, name, "FILE", help,
+                     [&](const std::string& path) { password = ToUtf16(ReadPasswordFile(path), path); });
 }
 
 void AddDocumentOptions(CLI::App& app, Document& document) {
@@ -137,6 +138,48 @@ void AddSecurityOptions(CLI::App& app, Command& command) {
     AddText(app, "--timestamp", "The RFC 3161 server for every signature", document.timestampUrl)->type_name("URL");
 }
 
+// The keys are read once the whole command line is known, since their password may come last.
+struct SigningArguments {
+    std::optional<std::string> mainKey;
+    std::vector<std::string> fields;
+    std::string password;
+};
+
+void AddSigningOptions(CLI::App& app, SigningArguments& arguments) {
+    AddOption(app, "--sign", "FILE.p12", "Sign the document invisibly with this key and certificate",
+              [&](const std::string& path) { arguments.mainKey = path; });
+    AddOption(app, "--sign-field", "NAME=FILE.p12", "Sign a signature field of the pages (repeatable)",
+              [&](const std::string& argument) { arguments.fields.push_back(argument); })
+        ->take_all()
+        ->excludes("--pdfa");
+    AddOption(app, "--key-password-file", "FILE", "The password of every key",
+              [&](const std::string& path) { arguments.password = ReadPasswordFile(path); });
+}
+
+void LoadSigningKeys(const SigningArguments& arguments, Command& command) {
+    const auto load = [&](const std::string& path) {
+        const std::string data = ReadWholeFile(path);
+        OwnedCertificate context(CertCreateContextFromPkcs12(data.data(), data.size(), arguments.password.c_str(), 0));
+        if (!context) {
+            throw UsageError("cannot read " + path +
+                             ": wrong password, or not PKCS #12 with a key and its certificate");
+        }
+        return command.certificates.emplace_back(std::move(context)).get();
+    };
+    Document& document = command.document;
+    if (arguments.mainKey) {
+        document.certificate = load(*arguments.mainKey);
+    }
+    for (const std::string& argument : arguments.fields) {
+        const size_t equals = argument.find('=');
+        if (equals == 0 || equals == std::string::npos) {
+            throw UsageError("--sign-field takes NAME=FILE.p12");
+        }
+        document.fieldSignatures.push_back({ToUtf16(argument.substr(0, equals), "a signature field's name"),
+                                            load(argument.substr(equals + 1)), document.timestampUrl});
+    }
+}
+
 }  // namespace
 
 std::optional<Command> ParseCommandLine(int argc, const char* const* argv) {
@@ -149,6 +192,8 @@ std::optional<Command> ParseCommandLine(int argc, const char* const* argv) {
     AddDocumentOptions(app, command.document);
     AddInteractiveOptions(app, command);
     AddSecurityOptions(app, command);
+    SigningArguments signing;
+    AddSigningOptions(app, signing);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -157,6 +202,7 @@ std::optional<Command> ParseCommandLine(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& error) {
         throw UsageError(std::string(error.what()) + " (see --help)");
     }
+    LoadSigningKeys(signing, command);
     return command;
 }
 

@@ -5,6 +5,11 @@
 
 namespace qd::host {
 
+struct FreeCertificate {
+    void operator()(PCCERT_CONTEXT context) const { CertFreeCertificateContext(context); }
+};
+using OwnedCertificate = std::unique_ptr<const QdCertificate, FreeCertificate>;
+
 struct Command {
     Document document;
     std::vector<std::string> pages;
@@ -13,6 +18,7 @@ struct Command {
 
     // What the document refers to.
     std::vector<OwnedFile> attachedFiles;
+    std::vector<OwnedCertificate> certificates;
 };
 
 // Nothing when the help was asked for and printed. Throws UsageError.

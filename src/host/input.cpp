@@ -31,6 +31,12 @@ std::optional<char32_t> TakeCodePoint(std::string_view& text) {
     return valid ? std::optional(codePoint) : std::nullopt;
 }
 
+std::string ReadWithoutByteOrderMark(const std::string& path) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    const std::string text = ReadWholeFile(path);
+    return text.substr(text.starts_with(kMark) ? kMark.size() : 0);
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
@@ -63,14 +69,13 @@ std::u16string ToUtf16(std::string_view text, const std::string& what) {
 }
 
 std::u16string ReadTextFile(const std::string& path) {
-    const std::u16string text = ToUtf16(ReadWholeFile(path), path);
-    return text.substr(text.starts_with(u'\uFEFF') ? 1 : 0);
+    return ToUtf16(ReadWithoutByteOrderMark(path), path);
 }
 
-std::u16string ReadPasswordFile(const std::string& path) {
-    std::u16string password = ReadTextFile(path);
-    if (password.ends_with(u'\n')) {
-        password.resize(password.size() - (password.ends_with(u"\r\n") ? 2 : 1));
+std::string ReadPasswordFile(const std::string& path) {
+    std::string password = ReadWithoutByteOrderMark(path);
+    if (password.ends_with('\n')) {
+        password.resize(password.size() - (password.ends_with("\r\n") ? 2 : 1));
     }
     return password;
 }

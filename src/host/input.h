@@ -19,7 +19,7 @@ std::u16string ToUtf16(std::string_view text, const std::string& what);
 // A UTF-8 file without its byte order mark.
 std::u16string ReadTextFile(const std::string& path);
 
-// The same without one final line end.
-std::u16string ReadPasswordFile(const std::string& path);
+// The same without one final line end, and still as UTF-8.
+std::string ReadPasswordFile(const std::string& path);
 
 }  // namespace qd::host

@@ -9,7 +9,8 @@
 namespace qd::platform {
 namespace {
 
-HandleTable<PCCERT_CONTEXT, CertificateContext> contexts;
+// Never destroyed: at exit OpenSSL shuts down first, and a key that the host still holds could no longer be freed.
+auto& contexts = *new HandleTable<PCCERT_CONTEXT, CertificateContext>;
 
 std::optional<CertificateContext> ReadPkcs12(std::span<const uint8_t> data, const char* password) {
     const ErrorQueueScope errors;

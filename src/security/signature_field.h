@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "export/objects.h"
+#include "export/support/geometry.h"
+
+namespace qd {
+
+inline constexpr std::string_view kMainSignatureName = "Signature1";
+
+// A visible place for a signature, drawn by a page.
+struct SignatureField {
+    TwipRect bounds;
+    size_t pageIndex = 0;
+    std::u16string name;         // As the page gives it, and as requests ask for it.
+    std::u16string information;  // Name, location, contact and reason, each ended by a tab.
+    std::optional<uint32_t> structParent;
+    // What was drawn in the field, as positions in the document's image list.
+    std::vector<size_t> pictures;
+
+    // Settled when the widget is first written. A tagged document needs the widget's number earlier.
+    std::u16string uniqueName;
+    ObjectNumber widget = 0;
+    ObjectNumber normalAppearance = 0;
+};
+
+struct SignatureFields {
+    std::vector<SignatureField> records;
+    // While the last field's group is open, pictures go into its appearance instead of onto the page.
+    bool recording = false;
+};
+
+// Gives each signature field a name that no other has: readers take widgets of one name for one field.
+class SignatureFieldNames {
+public:
+    // The name itself if it is free, else the name with "_" and a number. No name gives a bare number.
+    std::u16string Take(std::u16string_view name);
+
+private:
+    std::unordered_set<std::u16string> taken_;
+    uint32_t counter_ = 0;
+};
+
+}  // namespace qd
