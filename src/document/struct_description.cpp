@@ -1,5 +1,6 @@
 #include "document/struct_description.h"
 
+#include <algorithm>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -26,6 +27,7 @@ public:
             head_ = &table.AddChildElement(THead, first.firstParagraph, {});
             body_ = &table.AddChildElement(TBody, ClampToInt(int64_t{first.firstParagraph} + 1), {});
         }
+        AddCell(first);
     }
 
     uint64_t CellCount() const { return cellCount_; }
@@ -104,20 +106,21 @@ private:
         if (nesting > kMaxNesting) {
             ThrowError(Result::Failure);
         }
-        const StructureTable& entry = FindTable(cells.front().tableId);
+        const StructureCell& first = cells.front();
+        const StructureTable& entry = FindTable(first.tableId);
         const auto isOwn = [&](const StructureCell& cell) { return cell.tableId == entry.id; };
         const uint64_t cellCount = uint64_t{entry.rowCount} * entry.columnCount;
         if (cellCount == 0) {
             return static_cast<size_t>(std::ranges::find_if_not(cells, isOwn) - cells.begin());
         }
 
-        auto table = std::make_unique<PDFStructElem>(Table);
+        auto table = std::make_unique<PDFStructElem>(Table, ParagraphRange{first.firstParagraph, first.lastParagraph});
         table->SetAltText(OptionalText(entry.summary));
-        TableRows rows(*table, entry.columnCount, cells.front());
-        size_t consumed = 0;
+        TableRows rows(*table, entry.columnCount, first);
+        size_t consumed = 1;
         while (consumed < cells.size() && rows.CellCount() < cellCount) {
             const StructureCell& cell = cells[consumed];
-            table->SetRange({cells.front().firstParagraph, cell.lastParagraph});
+            table->SetRange({first.firstParagraph, cell.lastParagraph});
             if (isOwn(cell)) {
                 rows.AddCell(cell);
                 ++consumed;
