@@ -110,7 +110,7 @@ void PDFExporter::PatchByteRange(const std::optional<IncrementalUpdate>& update)
     output_.Truncate(objects_.xrefOffset);
     WriteFill(growth, '0');
     const MutableBytes moved = output_.Document().subspan(digitsEnd);
-    std::ranges::rotate(moved, moved.end() - growth);
+    std::rotate(moved.begin(), moved.end() - growth, moved.end());
     slot.end += growth;
     for (uint32_t& offset : objects_.offsets) {
         offset += offset > slot.begin ? growth : 0;
