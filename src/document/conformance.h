@@ -9,6 +9,7 @@ enum class PDFALevel { None, A1, A3 };
 struct Conformance {
     bool IsPDFA() const { return level != PDFALevel::None; }
     bool AllowsTransparency() const { return level != PDFALevel::A1; }
+    bool AllowsSixteenBitSamples() const { return level != PDFALevel::A1; }
 
     PDFVersion version = PDFVersion::V14;
     PDFALevel level = PDFALevel::None;

@@ -16,6 +16,8 @@
 #include "export/page_record.h"
 #include "export/pdf_names.h"
 #include "export/support/byte_buffer.h"
+#include "render/image_list.h"
+#include "render/walk_state.h"
 #include "security/signature_field.h"
 #include "security/signing.h"
 #include "security/standard_security_handler.h"
@@ -26,6 +28,8 @@ namespace qd {
 
 // How a text string is encoded: in PDFDocEncoding when every character has a code there, or always as UTF-16BE.
 enum class TextEncoding { Shortest, Utf16 };
+
+struct ElementSteps;
 
 // One export: made from the host's arguments, run once, destroyed. The writers are public, for the code that composes
 // objects and page content from them. Everything else is grouped by the folder that implements it.
@@ -116,6 +120,12 @@ public:
     uint8_t AllocFillAlpha(uint8_t alpha);
     uint8_t AllocStrokeAlpha(uint8_t alpha);
 
+    // render/: operators for what is given in twips
+    void WriteMatrix(const Matrix& matrix);
+    void WriteClip(std::string_view path, FillRule rule);
+    // Paints the XObject "/I" + number under the given matrices, which apply to nothing else.
+    void PaintXObject(size_t number, std::initializer_list<Matrix> placement);
+
 private:
     // export/: the run, pages and the finish
     const HostExportSettings& Settings() const { return *host_.settings; }
@@ -139,8 +149,43 @@ private:
     void WriteXrefAndTrailer();
     void WriteTrailer(std::optional<uint32_t> previousXref);
 
-    // render/
+    // render/: the page loop and the walk
     void ExportPages();
+    void BeginPageState(SVGElement& root);
+    // `referenced` holds for the target of a `use` element and for everything below it.
+    void RenderElement(const SVGElementPtr& element, bool referenced = false);
+    // The steps that every element takes before its own.
+    void ProcessElement(const SVGElementPtr& element, bool referenced);
+    static ElementSteps FindElementSteps(std::u16string_view name);
+    // The computed style of the element being drawn.
+    StyleRecord& Style() { return walk_.Top().style; }
+
+    // render/: containers, paint, shapes and clips
+    void BeginViewport();
+    void BeginGroup(SVGElement& group);
+    void BeginSymbol();
+    // Writes a matrix that also holds for the element's descendants.
+    void ApplyTransform(const Matrix& matrix);
+    void ApplyOwnTransform();
+    void ApplyPaintStyle();
+    void WritePaintOperator();
+    void WriteStroke() { ContentWrite("S\r\n"); }
+    // Does nothing unless elements of that name are shapes.
+    void DrawShape(std::u16string_view name);
+    void ApplyClipPath();
+
+    // render/: references and pictures
+    void PrepareUse(const SVGElement& use);
+    void ProcessUse(const SVGElement& use);
+    void FinishUse();
+    void PlaceUse();
+    void BeginImageForm(const SVGElement* target);
+    void WriteImageForm();
+    void RenderFigure();  // An `image` on the page.
+    void RenderImage();   // An `image` in an image form.
+    BoundingBox FigureBounds(const Box& box) const;
+    void WritePageImages();
+    void WriteImageResources(const PageRecord& page);
 
     // render/: paragraphs, languages and marked content
     void BeginParagraph(const SVGElement& element);
@@ -237,6 +282,8 @@ private:
     ContentState content_;
 
     std::unique_ptr<SVGParser> parser_;
+    WalkState walk_;
+    ImageState images_;
 
     Conformance conformance_;
     MetadataState metadata_;

@@ -69,8 +69,13 @@ void PDFExporter::WritePageResources(const PageRecord& page) {
     if (!page.fonts.empty()) {
         WriteNameKey(Name::Text);
     }
+    if (!page.usedImages.empty()) {
+        WriteNameKey(Name::ImageC);
+        WriteNameKey(Name::ImageI);
+    }
     WriteArrayEnd();
     WriteRefEntry(Name::Font, page.fontDictionary);
+    WriteImageResources(page);
     WriteRefEntry(Name::ExtGState, page.extGStateDictionary);
     WriteDictEntryBegin(Name::ColorSpace);
     WriteNameKey(Name::CS1);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "document/links.h"
@@ -38,6 +39,7 @@ struct PageRecord {
     TwipRect box;
     std::vector<ObjectNumber> contentStreams;
     std::map<uint32_t, ObjectNumber> fonts;
+    std::set<size_t> usedImages;  // Positions in the document's image list.
     // In the order of first use.
     std::vector<uint8_t> fillAlphaSlots;
     std::vector<uint8_t> strokeAlphaSlots;

@@ -41,6 +41,7 @@ void PDFExporter::BeginPage(const SVGElement& root) {
 
 void PDFExporter::EndPage() {
     EndPageContent();
+    WritePageImages();
     pages_.current = nullptr;
 }
 

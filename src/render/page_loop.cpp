@@ -11,9 +11,20 @@ void PDFExporter::ExportPages() {
         if (!root) {
             ThrowError(Result::BadPage);
         }
+        BeginPageState(*root);
         BeginPage(*root);
+        if (!root->isText) {
+            RenderElement(root);
+        }
         EndPage();
     } while (FetchNextPage());
+}
+
+void PDFExporter::BeginPageState(SVGElement& root) {
+    walk_.open.assign(1, OpenElement());
+    walk_.referencedElements = 0;
+    walk_.definitions = {};
+    walk_.definitions.CollectDefs(root);
 }
 
 }  // namespace qd

@@ -1,0 +1,70 @@
+#include <algorithm>
+
+#include "export/exporter.h"
+
+namespace qd {
+namespace {
+
+std::optional<float> FindNumber(const StyleRecord& style, std::u16string_view name) {
+    const std::optional<std::u16string_view> text = style.FindValue(name);
+    return text ? std::optional(ParseFloat(*text)) : std::nullopt;
+}
+
+// Scales the viewBox evenly, and centres it in a box of the given size.
+Matrix FitViewBox(const Box& viewBox, float width, float height) {
+    const float scaleX = width / viewBox.width;
+    const float scaleY = height / viewBox.height;
+    const float scale = std::min(scaleX, scaleY);
+    Matrix fit = {scale, 0, 0, scale, -viewBox.x * scale, -viewBox.y * scale};
+    if (scaleX > scaleY) {
+        fit.e += (width - scale * viewBox.width) / 2;
+    } else if (scaleX < scaleY) {
+        fit.f += (height - scale * viewBox.height) / 2;
+    }
+    return fit;
+}
+
+std::string RectAtOrigin(float width, float height) {
+    std::string path = "0 0 ";
+    AppendFloat(path, width / kTwipsPerPoint);
+    path += ' ';
+    AppendFloat(path, height / kTwipsPerPoint);
+    return path + " re\r\n";
+}
+
+}  // namespace
+
+void PDFExporter::BeginViewport() {
+    if (walk_.AtRoot()) {
+        walk_.pageWidth = pages_.current->box.Width();
+        walk_.pageHeight = pages_.current->box.Height();
+    }
+    walk_.pageHeight = FindNumber(Style(), u"height").value_or(walk_.pageHeight);
+    walk_.pageWidth = FindNumber(Style(), u"width").value_or(walk_.pageWidth);
+    WriteMatrix({.d = -1, .f = walk_.pageHeight});  // The host's y axis points down.
+    Style().viewBox = {0, 0, walk_.pageWidth, walk_.pageHeight};
+}
+
+void PDFExporter::BeginGroup(SVGElement& group) {
+    ApplyOwnTransform();
+    walk_.definitions.CollectDefs(group);
+    ApplyPaintStyle();
+}
+
+void PDFExporter::BeginSymbol() {
+    walk_.insideSymbol = true;
+    const Box viewBox = Style().viewBox;
+    const std::optional<float> givenWidth = FindNumber(Style(), u"width");
+    const std::optional<float> givenHeight = FindNumber(Style(), u"height");
+    if (viewBox.width <= 0 || viewBox.height <= 0) {
+        walk_.Top().drawsChildren = false;
+        return;
+    }
+    const bool sized = givenWidth || givenHeight;
+    const float width = sized ? givenWidth.value_or(0) : viewBox.width;
+    const float height = sized ? givenHeight.value_or(0) : viewBox.height;
+    WriteClip(RectAtOrigin(width, height), FillRule::NonZero);
+    ApplyTransform(FitViewBox(viewBox, width, height));
+}
+
+}  // namespace qd

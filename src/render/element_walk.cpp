@@ -1,0 +1,103 @@
+#include <algorithm>
+#include <array>
+
+#include "export/exporter.h"
+#include "export/support/errors.h"
+#include "svg/number_list.h"
+
+namespace qd {
+
+// What the walk does for elements of one name, besides what it does for all.
+struct ElementSteps {
+    using Step = void (*)(PDFExporter& pdf, SVGElement& element);
+
+    std::u16string_view name;
+    Step enter = nullptr;  // Once the element's style is on the stack.
+    Step leave = nullptr;  // After its children.
+};
+
+namespace {
+
+void ReadViewBox(const SVGElement& element, StyleRecord& style) {
+    if (const SVGAttribute* viewBox = element.FindAttribute(u"viewBox")) {
+        const std::vector<float> numbers = ParseNumberListW(viewBox->value);
+        if (numbers.size() == 4) {
+            style.viewBox = {numbers[0], numbers[1], numbers[2], numbers[3]};
+        }
+    }
+}
+
+void PushComputedStyle(WalkState& walk, const SVGElement& element, bool referenced) {
+    if (walk.open.size() > kDeepestWalk) {
+        ThrowError(Result::Failure);
+    }
+    if (referenced) {
+        walk.CountReferencedElement();
+    }
+    const auto inheritance =
+        walk.insideSymbol || walk.insideUse ? StyleRecord::Inheritance::WithSize : StyleRecord::Inheritance::Usual;
+    DeclaredStyle declared = MergeElementStyle(element, walk.definitions.Rules());
+    walk.open.push_back({&element, StyleRecord(walk.Top().style, std::move(declared), inheritance)});
+    ReadViewBox(element, walk.Top().style);
+}
+
+}  // namespace
+
+// The host's vocabulary, apart from the shapes. An element of any other name is a plain container.
+ElementSteps PDFExporter::FindElementSteps(std::u16string_view name) {
+    using Self = PDFExporter&;
+    using Element = SVGElement&;
+    static constexpr auto kTable = std::to_array<ElementSteps>({
+        {u"svg", [](Self pdf, Element) { pdf.BeginViewport(); }},
+        {u"g", [](Self pdf, Element group) { pdf.BeginGroup(group); }},
+        {u"symbol", [](Self pdf, Element) { pdf.BeginSymbol(); },
+         [](Self pdf, Element) { pdf.walk_.insideSymbol = false; }},
+        {u"use", [](Self pdf, Element use) { pdf.ProcessUse(use); }, [](Self pdf, Element) { pdf.FinishUse(); }},
+        {u"image", [](Self pdf, Element) { pdf.content_.collectingForm ? pdf.RenderImage() : pdf.RenderFigure(); }},
+        {u"clipPath", [](Self pdf, Element) { pdf.walk_.Top().drawsChildren = false; }},
+        {u"style", [](Self pdf, Element style) { pdf.walk_.definitions.ParseStyleSheet(style); }},
+        {u"par_begin", [](Self pdf, Element marker) { pdf.BeginParagraph(marker); }},
+        {u"par_end", [](Self pdf, Element) { pdf.EndParagraph(); }},
+        {u"lan_begin", [](Self pdf, Element marker) { pdf.BeginLanguage(marker); }},
+        {u"lan_end", [](Self pdf, Element) { pdf.EndLanguage(); }},
+    });
+    const auto* found = std::ranges::find(kTable, name, &ElementSteps::name);
+    return found != kTable.end() ? *found : ElementSteps();
+}
+
+void PDFExporter::RenderElement(const SVGElementPtr& element, bool referenced) {
+    // An element's steps may redirect the content, but its "Q" must join its "q".
+    std::string& content = content_.Current();
+    content += "q\n";
+    const ElementSteps steps = FindElementSteps(element->GetName());
+    ProcessElement(element, referenced);
+    if (steps.enter != nullptr) {
+        steps.enter(*this, *element);
+    }
+    if (walk_.Top().drawsChildren) {
+        for (const SVGElementPtr& child : element->children) {
+            if (!child->isText) {
+                RenderElement(child, referenced);
+            }
+        }
+    }
+    if (steps.leave != nullptr) {
+        steps.leave(*this, *element);
+    }
+    content += "Q\n";
+    walk_.open.pop_back();
+}
+
+void PDFExporter::ProcessElement(const SVGElementPtr& element, bool referenced) {
+    walk_.definitions.RegisterId(element);
+    if (element->GetName() == u"use") {
+        PrepareUse(*element);
+    }
+    PushComputedStyle(walk_, *element, referenced);
+    if (element->HasAttribute(u"clip-path")) {
+        ApplyClipPath();
+    }
+    DrawShape(element->GetName());
+}
+
+}  // namespace qd

@@ -1,0 +1,87 @@
+#include "export/exporter.h"
+#include "export/line_breaker.h"
+#include "export/support/text.h"
+#include "render/image_objects.h"
+
+namespace qd {
+namespace {
+
+std::optional<int> ReadQuality(const StyleRecord& style) {
+    constexpr int kBest = 100;
+    const int quality = style.GetInteger(u"compressionQuality");
+    return quality >= 1 && quality <= kBest ? std::optional(quality) : std::nullopt;
+}
+
+ImageRecord ReadPicture(const StyleRecord& style, ImageKind kind) {
+    return {.kind = kind, .source = Narrow(style.GetValue(u"href")), .quality = ReadQuality(style)};
+}
+
+// Makes the picture's unit square fill the box, upright on a page whose y axis points down.
+void PaintPicture(PDFExporter& pdf, size_t number, const Box& box) {
+    pdf.PaintXObject(number, {Matrix::Translation({box.x, box.y}), Matrix::Translation({0, box.height}),
+                              Matrix{.a = box.width / kTwipsPerPoint, .d = -box.height / kTwipsPerPoint}});
+}
+
+}  // namespace
+
+void PDFExporter::PaintXObject(size_t number, std::initializer_list<Matrix> placement) {
+    ContentWrite("q\n");
+    for (const Matrix& matrix : placement) {
+        WriteMatrix(matrix);
+    }
+    ContentWrite(ImageName(number) + " Do\nQ\n");
+}
+
+BoundingBox PDFExporter::FigureBounds(const Box& box) const {
+    const float top = walk_.pageHeight - box.y;
+    return {box.x / kTwipsPerPoint, (top - box.height) / kTwipsPerPoint, (box.x + box.width) / kTwipsPerPoint,
+            top / kTwipsPerPoint};
+}
+
+void PDFExporter::RenderFigure() {
+    const Box box = Style().GetBox();
+    const int32_t imageId = Style().GetInteger(u"imageID");
+    const std::optional<ImageKind> kind = ImageKindOf(Style().GetValue(u"href"));
+    if (!kind) {
+        WritePlaceholderImage(*this);
+        return;
+    }
+    const size_t position = images_.document.FindOrAdd(ReadPicture(Style(), *kind));
+    pages_.current->usedImages.insert(position);
+    // The host places a picture with the `use` element that refers to it.
+    BeginFigure(imageId, FigureBounds({walk_.useOffset.x, walk_.useOffset.y, box.width, box.height}));
+    PaintPicture(*this, position + 1, box);
+    EndFigure();
+}
+
+void PDFExporter::RenderImage() {
+    const std::optional<ImageKind> kind = ImageKindOf(Style().GetValue(u"href"));
+    if (kind && kind != ImageKind::Emf) {
+        images_.formImages.push_back(ReadPicture(Style(), *kind));
+        PaintPicture(*this, images_.formImages.size() - 1, Style().GetBox());
+    }
+}
+
+void PDFExporter::WritePageImages() {
+    for (const size_t position : pages_.current->usedImages) {
+        if (ImageRecord& image = images_.document[position]; image.object == 0) {
+            WriteImageObject(*this, image, conformance_);
+        }
+    }
+}
+
+void PDFExporter::WriteImageResources(const PageRecord& page) {
+    if (page.usedImages.empty()) {
+        return;
+    }
+    WriteDictEntryBegin(Name::XObject);
+    LineBreaker lines(*this);
+    for (const size_t position : page.usedImages) {
+        lines.BeforeItem();
+        WriteString(ImageName(position + 1));
+        WriteRef(images_.document[position].object);
+    }
+    WriteDictEnd();
+}
+
+}  // namespace qd

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/objects.h"
+#include "security/hash.h"
+
+namespace qd {
+
+enum class ImageKind {
+    Png,
+    Jpeg,
+    Emf,
+    Form  // What a `use` element with an imageID draws.
+};
+
+// By the start of a data URI, in any letter case. Nothing for every other source.
+std::optional<ImageKind> ImageKindOf(std::u16string_view source);
+
+struct ImageRecord {
+    ImageKind kind = ImageKind::Form;
+    std::string source;          // The data URI, until the object is written.
+    std::optional<int> quality;  // At which a PNG is written as a JPEG.
+    int32_t width = 0;           // Of a form, in twips.
+    int32_t height = 0;
+    ObjectNumber object = 0;  // 0 until it is written.
+    bool blank = false;       // The picture could not be embedded, and its object shows nothing.
+};
+
+// The pictures of the document, in the order of first use.
+class ImageList {
+public:
+    // Both return the record's position.
+    size_t Add(ImageRecord record);
+    // An earlier picture from the same source serves instead, whatever its quality.
+    size_t FindOrAdd(ImageRecord record);
+
+    ImageRecord& operator[](size_t position) { return records_[position]; }
+    const ImageRecord& operator[](size_t position) const { return records_[position]; }
+
+private:
+    std::vector<ImageRecord> records_;
+    std::map<Sha1Digest, size_t> bySource_;
+};
+
+// A page names a picture by its position counted from 1, a form by its position in the form's own list.
+inline std::string ImageName(size_t number) {
+    return "/I" + std::to_string(number);
+}
+
+struct ImageState {
+    ImageList document;
+    // Of the image form being collected: its position in the document's list, and the pictures inside it.
+    size_t openForm = 0;
+    std::vector<ImageRecord> formImages;
+};
+
+}  // namespace qd

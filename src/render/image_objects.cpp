@@ -1,0 +1,120 @@
+#include "render/image_objects.h"
+
+#include <utility>
+
+#include "render/jpeg.h"
+#include "render/png_decoder.h"
+#include "svg/data_uri.h"
+
+namespace qd {
+namespace {
+
+// Ends the dictionary with the length, and the object with the stream.
+void EndXObject(PDFExporter& pdf, Bytes stream) {
+    pdf.WriteIntEntryLn(Name::Length, std::ssize(stream));
+    pdf.WriteDictEnd();
+    pdf.WriteStream(stream);
+    pdf.EndObject();
+}
+
+// Empty when no device colour space has that many components.
+std::string_view ColorSpaceOf(const ImageFormat& format) {
+    switch (format.components) {
+        case kGrayComponents:
+            return "/DeviceGray";
+        case kRgbComponents:
+            return "/DeviceRGB";
+        case kCmykComponents:
+            return "/DeviceCMYK";
+        default:
+            return {};
+    }
+}
+
+ObjectNumber BeginImage(PDFExporter& pdf, const ImageFormat& format) {
+    const ObjectNumber object = BeginXObject(pdf, Name::Image);
+    pdf.WriteIntEntryLn(Name::Width, format.width);
+    pdf.WriteIntEntryLn(Name::Height, format.height);
+    pdf.WriteTextEntry(Name::ColorSpace, ColorSpaceOf(format));
+    pdf.WriteIntEntryLn(Name::BitsPerComponent, format.bitDepth);
+    return object;
+}
+
+std::optional<ObjectNumber> WriteJpegImage(PDFExporter& pdf, Bytes jpeg) {
+    const std::optional<JpegInfo> info = GetJPEGInfo(jpeg);
+    if (!info || ColorSpaceOf(info->format).empty()) {
+        return std::nullopt;
+    }
+    const ObjectNumber object = BeginImage(pdf, info->format);
+    if (info->format.components == kCmykComponents && info->hasAdobeMarker) {
+        pdf.WriteString("/Decode [1 0 1 0 1 0 1 0]\n");  // Such files hold their inks inverted.
+    }
+    pdf.WriteNameEntry(Name::Filter, Name::DCTDecode);
+    EndXObject(pdf, jpeg);
+    return object;
+}
+
+ObjectNumber WriteRawImage(PDFExporter& pdf, const Pixels& pixels) {
+    const ObjectNumber object = BeginImage(pdf, pixels.format);
+    const std::optional<Bytes> deflated = pdf.CompressToBuffer(pixels.rows);
+    if (deflated) {
+        pdf.WriteNameEntry(Name::Filter, Name::FlateDecode);
+    }
+    EndXObject(pdf, deflated.value_or(pixels.rows));
+    return object;
+}
+
+std::optional<ObjectNumber> WritePngImageAsJpeg(PDFExporter& pdf, const Pixels& pixels, int quality) {
+    const std::optional<std::vector<uint8_t>> jpeg = EncodeJPEG(pixels, quality);
+    return jpeg ? WriteJpegImage(pdf, *jpeg) : std::nullopt;
+}
+
+std::optional<ObjectNumber> WritePngImage(PDFExporter& pdf, Bytes png, std::optional<int> quality,
+                                          const Conformance& conformance) {
+    std::optional<Pixels> pixels = DecodePNG(png);
+    if (!pixels) {
+        return std::nullopt;
+    }
+    if (!conformance.AllowsSixteenBitSamples()) {
+        pixels->ReduceToEightBits();
+    }
+    const std::optional<ObjectNumber> asJpeg = quality ? WritePngImageAsJpeg(pdf, *pixels, *quality) : std::nullopt;
+    return asJpeg ? asJpeg : WriteRawImage(pdf, *pixels);
+}
+
+ObjectNumber WriteEmptyForm(PDFExporter& pdf) {
+    const ObjectNumber object = BeginXObject(pdf, Name::Form);
+    pdf.WriteRect(Name::BBox, 0, 0, 1, 1);
+    pdf.WriteTextEntry(Name::Resources, "<<>>");
+    EndXObject(pdf, {});
+    return object;
+}
+
+}  // namespace
+
+ObjectNumber BeginXObject(PDFExporter& pdf, Name subtype) {
+    const ObjectNumber object = pdf.BeginDictObject();
+    pdf.WriteType(Name::XObject);
+    pdf.WriteSubtype(subtype);
+    return object;
+}
+
+void WriteImageObject(PDFExporter& pdf, ImageRecord& image, const Conformance& conformance) {
+    const std::string source = std::exchange(image.source, {});
+    std::optional<ObjectNumber> object;
+    if (image.kind != ImageKind::Emf) {
+        const std::string file = DecodeBase64(GetDataURIPayload(source));
+        object = image.kind == ImageKind::Png ? WritePngImage(pdf, AsBytes(file), image.quality, conformance)
+                                              : WriteJpegImage(pdf, AsBytes(file));
+    }
+    image.blank = !object;
+    image.object = object ? *object : WriteEmptyForm(pdf);
+}
+
+void WritePlaceholderImage(PDFExporter& pdf) {
+    BeginXObject(pdf, Name::Form);
+    pdf.WriteString("/Width 100\n/Height 100\n");
+    EndXObject(pdf, AsBytes("0 0 m 0 0 100 100 re 0 0 0 rg 1 w S"));
+}
+
+}  // namespace qd

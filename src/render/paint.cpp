@@ -1,0 +1,118 @@
+#include <algorithm>
+#include <utility>
+
+#include "export/exporter.h"
+#include "export/support/text.h"
+#include "export/syntax.h"
+#include "svg/color.h"
+#include "svg/length.h"
+#include "svg/number_list.h"
+
+namespace qd {
+namespace {
+
+constexpr uint8_t kOpaque = 255;
+
+// The alpha value that an opacity property calls for. Full opacity calls for none, unless an ancestor wrote another
+// value of the property. `factor` keeps track of that.
+std::optional<uint8_t> TakeAlpha(const StyleRecord& style, Property property, float& factor) {
+    const std::u16string_view name = DefinitionOf(property).name;
+    const std::u16string_view text = style.GetValue(name);
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const float opacity = std::max(style.GetLength(name, text), 0.0F);
+    if (opacity < 1) {
+        factor *= opacity;
+        return static_cast<uint8_t>(opacity * kOpaque);
+    }
+    return std::exchange(factor, 1) < 1 ? std::optional(kOpaque) : std::nullopt;
+}
+
+void SetFillAlpha(PDFExporter& pdf, uint8_t alpha) {
+    pdf.ContentWrite("/" + FormatResourceName(kFillAlphaPrefix, pdf.AllocFillAlpha(alpha)) + " gs\n");
+}
+
+void SetStrokeAlpha(PDFExporter& pdf, uint8_t alpha) {
+    pdf.ContentWrite("/" + FormatResourceName(kStrokeAlphaPrefix, pdf.AllocStrokeAlpha(alpha)) + " gs\n");
+}
+
+// A later state replaces an earlier one; they do not multiply.
+void ApplyOpacities(PDFExporter& pdf, StyleRecord& style) {
+    const std::optional<uint8_t> stroke = TakeAlpha(style, Property::StrokeOpacity, style.strokeOpacity);
+    const std::optional<uint8_t> fill = TakeAlpha(style, Property::FillOpacity, style.fillOpacity);
+    const std::optional<uint8_t> both = TakeAlpha(style, Property::Opacity, style.opacity);
+    if (stroke) {
+        SetStrokeAlpha(pdf, *stroke);
+    }
+    if (fill) {
+        SetFillAlpha(pdf, *fill);
+    }
+    // Undoing an ancestor's opacity leaves what has just been set.
+    if (both && !(fill && both == kOpaque)) {
+        SetFillAlpha(pdf, *both);
+    }
+    if (both && !(stroke && both == kOpaque)) {
+        SetStrokeAlpha(pdf, *both);
+    }
+}
+
+// In points. Signs count as separators.
+std::vector<float> ParseDashes(std::u16string_view text, const Box& viewport) {
+    std::vector<float> dashes;
+    for (std::u16string_view entry = TakeNumber(text); !entry.empty(); entry = TakeNumber(text)) {
+        dashes.push_back(ConvertLength(TrimLeft(entry, u"+-"), 0, viewport) / kTwipsPerPoint);
+    }
+    return dashes;
+}
+
+float LengthInPoints(const StyleRecord& style, Property property) {
+    return style.GetLength(DefinitionOf(property).name, style.GetProperty(property)) / kTwipsPerPoint;
+}
+
+void ApplyDashes(PDFExporter& pdf, StyleRecord& style) {
+    const std::u16string_view dashes = style.GetProperty(Property::StrokeDasharray);
+    if (dashes == u"none") {
+        if (std::exchange(style.dashed, false)) {
+            pdf.WriteDashPattern({}, 0);
+        }
+    } else if (!dashes.empty()) {
+        pdf.WriteDashPattern(ParseDashes(dashes, style.viewBox), LengthInPoints(style, Property::StrokeDashoffset));
+        style.dashed = true;
+    }
+}
+
+}  // namespace
+
+void PDFExporter::ApplyPaintStyle() {
+    StyleRecord& style = Style();
+    if (conformance_.AllowsTransparency()) {
+        ApplyOpacities(*this, style);
+    }
+    WriteFillColor(ParseColor(Narrow(style.GetProperty(Property::Fill))));
+    WriteStrokeColor(ParseColor(Narrow(style.GetProperty(Property::Stroke))));
+    ApplyDashes(*this, style);
+    if (const std::u16string_view cap = style.GetProperty(Property::StrokeLinecap); !cap.empty()) {
+        WriteLineCap(cap);
+    }
+    if (const std::u16string_view join = style.GetProperty(Property::StrokeLinejoin); !join.empty()) {
+        WriteLineJoin(join);
+    }
+    if (!style.GetProperty(Property::StrokeWidth).empty()) {
+        WriteLineWidth(LengthInPoints(style, Property::StrokeWidth));
+    }
+}
+
+void PDFExporter::WritePaintOperator() {
+    const StyleRecord& style = Style();
+    if (style.HasFill()) {
+        ContentPutChar(style.HasStroke() ? 'B' : 'f');
+        ContentWrite(style.IsFillRuleEvenOdd() ? "*\r\n" : "\r\n");
+    } else if (style.HasStroke()) {
+        WriteStroke();
+    } else {
+        ContentWrite("n\r\n");  // A path left open would be painted with the next one.
+    }
+}
+
+}  // namespace qd

@@ -1,0 +1,119 @@
+#include "render/png_decoder.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <new>
+
+#include "export/support/byte_reader.h"
+
+namespace qd {
+namespace {
+
+// libpng reports errors with longjmp, so the functions that call it hold nothing that has a destructor.
+class PngDecoder {
+public:
+    explicit PngDecoder(Bytes file)
+        : file_(file),
+          png_(png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, this, Allocate, Free)),
+          info_(png_create_info_struct(png_)) {}
+    ~PngDecoder() { png_destroy_read_struct(&png_, &info_, nullptr); }
+    PngDecoder(const PngDecoder&) = delete;
+    PngDecoder& operator=(const PngDecoder&) = delete;
+
+    bool Decode(Pixels& pixels) {
+        if (info_ == nullptr) {
+            return false;
+        }
+        if (setjmp(png_jmpbuf(png_)) != 0) {
+            return false;
+        }
+        png_set_read_fn(png_, this, ReadPNGFromMemory);
+        png_read_info(png_, info_);
+        if (ClaimsMoreThanItHolds()) {
+            return false;
+        }
+        Flatten();
+        ReadRows(pixels);
+        return true;
+    }
+
+    bool RanOutOfMemory() const { return outOfMemory_; }
+
+private:
+    [[noreturn]] static void OnError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
+    static void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+    static png_voidp Allocate(png_structp png, png_alloc_size_t size) {
+        void* memory = ::operator new(size, std::nothrow);
+        static_cast<PngDecoder*>(png_get_mem_ptr(png))->outOfMemory_ |= memory == nullptr;
+        return memory;
+    }
+    static void Free(png_structp /*png*/, png_voidp memory) { ::operator delete(memory); }
+
+    static void ReadPNGFromMemory(png_structp png, png_bytep out, size_t count) {
+        auto& self = *static_cast<PngDecoder*>(png_get_io_ptr(png));
+        if (!self.file_.Has(self.position_, count)) {
+            png_error(png, "the file ends early");
+        }
+        std::ranges::copy(self.file_.Slice(self.position_, count), out);
+        self.position_ += count;
+    }
+
+    bool ClaimsMoreThanItHolds() const {
+        constexpr uint64_t kBestDeflateRatio = 1032;
+        const uint64_t claimed = uint64_t{png_get_rowbytes(png_, info_)} * png_get_image_height(png_, info_);
+        return claimed > file_.size() * kBestDeflateRatio;
+    }
+
+    void Flatten() {
+        constexpr int kPaletteEntryDepth = 8;
+        const bool hasPalette = png_get_color_type(png_, info_) == PNG_COLOR_TYPE_PALETTE;
+        if (hasPalette) {
+            png_set_palette_to_rgb(png_);
+        }
+        const int bitDepth = hasPalette ? kPaletteEntryDepth : png_get_bit_depth(png_, info_);
+        const auto full = static_cast<png_uint_16>((1U << bitDepth) - 1);
+        png_color_16 white = {.red = full, .green = full, .blue = full, .gray = full};
+        png_color_16* background = &white;
+        png_get_bKGD(png_, info_, &background);
+        png_set_background(png_, background, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+        png_set_strip_alpha(png_);
+    }
+
+    void ReadRows(Pixels& pixels) {
+        const int passes = png_set_interlace_handling(png_);
+        png_read_update_info(png_, info_);
+        pixels.format = {png_get_image_width(png_, info_), png_get_image_height(png_, info_),
+                         png_get_channels(png_, info_), png_get_bit_depth(png_, info_)};
+        const size_t rowSize = pixels.format.RowSize();
+        for (int pass = 0; pass < passes; ++pass) {
+            for (size_t y = 0; y < pixels.format.height; ++y) {
+                // Memory is taken as rows arrive, so that a file that breaks off costs little.
+                pixels.rows.resize(std::max(pixels.rows.size(), (y + 1) * rowSize));
+                png_read_row(png_, &pixels.rows[y * rowSize], nullptr);
+            }
+        }
+    }
+
+    ByteReader file_;
+    size_t position_ = 0;
+    bool outOfMemory_ = false;
+    png_structp png_;
+    png_infop info_;
+};
+
+}  // namespace
+
+std::optional<Pixels> DecodePNG(Bytes file) {
+    PngDecoder decoder(file);
+    Pixels pixels;
+    const bool decoded = decoder.Decode(pixels);
+    if (decoder.RanOutOfMemory()) {
+        throw std::bad_alloc();
+    }
+    return decoded ? std::optional(std::move(pixels)) : std::nullopt;
+}
+
+}  // namespace qd

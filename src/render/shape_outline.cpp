@@ -1,0 +1,94 @@
+#include "render/shape_outline.h"
+
+#include <algorithm>
+#include <array>
+
+#include "svg/path_data.h"
+#include "svg/shapes.h"
+
+namespace qd {
+namespace {
+
+// Each handler gives its shape's path, with every point mapped by the matrix if there is one.
+using Mapping = std::optional<Matrix>;
+
+Point GetPoint(const StyleRecord& style, std::u16string_view x, std::u16string_view y) {
+    return {style.GetLength(x), style.GetLength(y)};
+}
+
+std::string RenderRect(const StyleRecord& style, const Mapping& mapping) {
+    const Box box = style.GetBox();
+    const bool hasRx = style.HasValue(u"rx");
+    const bool hasRy = style.HasValue(u"ry");
+    if (hasRx || hasRy) {
+        const Point radii = GetPoint(style, hasRx ? u"rx" : u"ry", hasRy ? u"ry" : u"rx");
+        return RoundedShapeToPDFPath(box, radii, mapping.value_or(Matrix()));
+    }
+    return mapping ? PointsToPDFPath(RectToPolygon(box, *mapping)) : RectToPDFPath(box);
+}
+
+std::string RenderEllipse(const StyleRecord& style, const Mapping& mapping) {
+    return EllipseToPDFPath(GetPoint(style, u"cx", u"cy"), GetPoint(style, u"rx", u"ry"), mapping.value_or(Matrix()));
+}
+
+std::string RenderCircle(const StyleRecord& style, const Mapping& mapping) {
+    return EllipseToPDFPath(GetPoint(style, u"cx", u"cy"), GetPoint(style, u"r", u"r"), mapping.value_or(Matrix()));
+}
+
+std::string RenderPath(const StyleRecord& style, const Mapping& mapping) {
+    return PathDataToPDFPathW(style.GetValue(u"d"), mapping.value_or(Matrix()));
+}
+
+std::string MappedPoints(const ShapePolygon& polygon, const Mapping& mapping) {
+    return mapping ? PointsToPDFPath(TransformPoints(polygon, *mapping)) : PointsToPDFPath(polygon);
+}
+
+std::string RenderLine(const StyleRecord& style, const Mapping& mapping) {
+    return MappedPoints({{GetPoint(style, u"x1", u"y1"), GetPoint(style, u"x2", u"y2")}}, mapping);
+}
+
+std::string RenderPolyline(const StyleRecord& style, const Mapping& mapping) {
+    return MappedPoints(ParsePointsW(style.GetValue(u"points")), mapping);
+}
+
+std::string RenderPolygon(const StyleRecord& style, const Mapping& mapping) {
+    ShapePolygon polygon = ParsePointsW(style.GetValue(u"points"));
+    polygon.closed = true;
+    return MappedPoints(polygon, mapping);
+}
+
+struct ShapeHandler {
+    std::u16string_view name;
+    std::string (*render)(const StyleRecord&, const Mapping&);
+};
+
+constexpr std::array<ShapeHandler, 7> kShapeHandlers = {{
+    {u"rect", RenderRect},
+    {u"circle", RenderCircle},
+    {u"ellipse", RenderEllipse},
+    {u"path", RenderPath},
+    {u"line", RenderLine},
+    {u"polyline", RenderPolyline},
+    {u"polygon", RenderPolygon},
+}};
+
+}  // namespace
+
+std::optional<ShapeOutline> BuildShapeOutline(std::u16string_view name, const StyleRecord& style, bool applyTransform) {
+    const auto* handler = std::ranges::find(kShapeHandlers, name, &ShapeHandler::name);
+    if (handler == kShapeHandlers.end()) {
+        return std::nullopt;
+    }
+    const Matrix own = applyTransform ? style.Transform().value_or(Matrix()) : Matrix();
+    if (style.GetProperty(Property::VectorEffect) != u"non-scaling-stroke") {
+        return ShapeOutline{own, handler->render(style, std::nullopt)};
+    }
+    // The stroke escapes a transform when the points are mapped instead. In the host's dialect a rectangle's stroke
+    // escapes its own transform, while other shapes escape their ancestors' and lose their own.
+    if (handler->render == RenderRect) {
+        return ShapeOutline{std::nullopt, handler->render(style, own)};
+    }
+    return ShapeOutline{InvertMatrix(style.accumulated), handler->render(style, style.accumulated)};
+}
+
+}  // namespace qd

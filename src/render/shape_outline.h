@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "svg/style_record.h"
+
+namespace qd {
+
+// A shape element as PDF operators: a matrix to write first, if any, and the path.
+struct ShapeOutline {
+    std::optional<Matrix> matrix;
+    std::string path;
+};
+
+// Nothing when elements of that name are no shapes. Without `applyTransform` the element's own transform is left out.
+std::optional<ShapeOutline> BuildShapeOutline(std::u16string_view name, const StyleRecord& style, bool applyTransform);
+
+}  // namespace qd

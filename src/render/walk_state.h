@@ -1,0 +1,46 @@
+#pragma once
+
+#include <deque>
+
+#include "svg/definitions.h"
+#include "svg/style_record.h"
+
+namespace qd {
+
+// Limits that keep a page's references from exhausting the stack, or from multiplying without end.
+inline constexpr size_t kDeepestWalk = 512;
+inline constexpr size_t kMostReferencedElements = 1'000'000;
+
+// An element that the walk has entered and not yet left.
+struct OpenElement {
+    const SVGElement* element = nullptr;
+    StyleRecord style;
+    bool transformWritten = false;  // By the clip path step.
+    bool drawsChildren = true;
+    bool ownsForm = false;  // The image form being collected ends with it.
+};
+
+struct WalkState {
+    OpenElement& Top() { return open.back(); }
+    bool AtRoot() const { return open.size() == 2; }
+    bool IsOpen(const SVGElement& element) const;
+    // Ends the export when the page has reached too many elements through references.
+    void CountReferencedElement();
+
+    PageDefinitions definitions;
+    // The style stack. Below the root lies an entry without an element, which holds the page's default style.
+    std::deque<OpenElement> open;
+    size_t referencedElements = 0;
+
+    // Not counters: the first element of the kind that ends clears its flag.
+    bool insideSymbol = false;
+    bool insideUse = false;
+
+    // Of the last `svg` element.
+    float pageWidth = 0;
+    float pageHeight = 0;
+    // Of the last `use` element that had one.
+    Point useOffset;
+};
+
+}  // namespace qd

@@ -1,0 +1,65 @@
+#include "svg/data_uri.h"
+
+#include <array>
+#include <cstdint>
+
+#include "export/support/errors.h"
+
+namespace qd {
+namespace {
+
+constexpr int8_t kStray = -1;
+constexpr int8_t kPadding = -2;
+
+constexpr std::array<int8_t, 256> kBase64Values = [] {
+    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::array<int8_t, 256> values{};
+    values.fill(kStray);
+    for (size_t i = 0; i < kAlphabet.size(); ++i) {
+        values[kAlphabet[i]] = static_cast<int8_t>(i);
+    }
+    values['-'] = values['+'];
+    values['_'] = values['/'];
+    values['='] = values['.'] = kPadding;
+    return values;
+}();
+
+// What lies beyond the end counts as padding.
+int Base64Value(std::string_view text, size_t position) {
+    return position < text.size() ? kBase64Values[static_cast<uint8_t>(text[position])] : kPadding;
+}
+
+}  // namespace
+
+std::string_view GetDataURIPayload(std::string_view uri) {
+    const size_t comma = uri.find(',');
+    return comma == std::string_view::npos ? uri : uri.substr(comma + 1);
+}
+
+std::string DecodeBase64(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    int second = 0;  // A group that lacks its own keeps the previous group's.
+    for (size_t group = 0; group < text.size(); group += 4) {
+        if (const int value = Base64Value(text, group + 1); value >= 0) {
+            second = value;
+        }
+        if (const int first = Base64Value(text, group); first >= 0) {
+            bytes += static_cast<char>(first << 2 | second >> 4);
+        }
+        const int third = Base64Value(text, group + 2);
+        if (third == kPadding) {
+            continue;
+        }
+        if (third == kStray) {
+            ThrowError(Result::Failure);
+        }
+        bytes += static_cast<char>(second << 4 | third >> 2);
+        if (const int fourth = Base64Value(text, group + 3); fourth >= 0) {
+            bytes += static_cast<char>(third << 6 | fourth);
+        }
+    }
+    return bytes;
+}
+
+}  // namespace qd

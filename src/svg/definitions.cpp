@@ -1,0 +1,59 @@
+#include "svg/definitions.h"
+
+namespace qd {
+namespace {
+
+bool IsElement(const SVGElementPtr& node, std::u16string_view name) {
+    return !node->isText && node->GetName() == name;
+}
+
+}  // namespace
+
+void PageDefinitions::CollectDefs(SVGElement& parent) {
+    for (const SVGElementPtr& child : parent.children) {
+        if (IsElement(child, u"defs")) {
+            CollectDefinitions(*child);
+        } else if (IsElement(child, u"symbol")) {
+            RegisterId(child);
+        }
+    }
+    std::erase_if(parent.children,
+                  [](const SVGElementPtr& child) { return IsElement(child, u"defs") || IsElement(child, u"symbol"); });
+}
+
+void PageDefinitions::CollectDefinitions(const SVGElement& defs) {
+    for (const SVGElementPtr& child : defs.children) {
+        RegisterId(child);
+        if (IsElement(child, u"clipPath")) {
+            CollectIds(child);
+        } else if (IsElement(child, u"style")) {
+            ParseStyleSheet(*child);
+        }
+    }
+}
+
+void PageDefinitions::CollectIds(const SVGElementPtr& element) {
+    RegisterId(element);
+    for (const SVGElementPtr& child : element->children) {
+        CollectIds(child);
+    }
+}
+
+void PageDefinitions::RegisterId(const SVGElementPtr& element) {
+    if (const SVGAttribute* id = element->FindAttribute(u"id")) {
+        ids_.try_emplace(id->value, element);
+    }
+}
+
+void PageDefinitions::ParseStyleSheet(const SVGElement& style) {
+    if (!style.children.empty() && style.children.front()->isText) {
+        rules_.AddSheet(style.children.front()->GetName());
+    }
+}
+
+SVGElementPtr PageDefinitions::Find(std::u16string_view id) const {
+    const auto found = ids_.find(id);
+    return found != ids_.end() ? found->second : nullptr;
+}
+
+}  // namespace qd

@@ -1,0 +1,93 @@
+#include "svg/number_list.h"
+
+#include "export/support/numbers.h"
+#include "export/support/text.h"
+#include "svg/color_triple.h"
+
+namespace qd {
+namespace {
+
+constexpr auto kIsDigit = [](auto c) { return IsDigit(c); };
+constexpr auto kIsSign = [](auto c) { return c == '-' || c == '+'; };
+constexpr auto kIsPoint = [](auto c) { return c == '.'; };
+constexpr auto kIsExponentMark = [](auto c) { return c == 'e' || c == 'E'; };
+constexpr auto kIsWordCharacter = [](auto c) { return IsDigit(c) || IsLetter(c) || c == '_'; };
+constexpr auto kIsPercent = [](auto c) { return c == '%'; };
+
+bool IsAt(auto text, size_t position, auto test) {
+    return position < text.size() && test(text[position]);
+}
+
+size_t Skip(auto text, size_t position, auto test) {
+    while (IsAt(text, position, test)) {
+        ++position;
+    }
+    return position;
+}
+
+// Where the number that begins at `start` ends, without its tail. `start` when none begins there.
+size_t NumberEnd(auto text, size_t start) {
+    const size_t digits = IsAt(text, start, kIsSign) ? start + 1 : start;
+    size_t end = Skip(text, digits, kIsDigit);
+    if (IsAt(text, end, kIsPoint) && IsAt(text, end + 1, kIsDigit)) {
+        end = Skip(text, end + 1, kIsDigit);
+    }
+    if (end == digits) {
+        return start;
+    }
+    if (IsAt(text, end, kIsExponentMark)) {
+        const size_t exponent = IsAt(text, end + 1, kIsSign) ? end + 2 : end + 1;
+        return IsAt(text, exponent, kIsDigit) ? Skip(text, exponent, kIsDigit) : end;
+    }
+    return end;
+}
+
+// `percentOf` is what 100% stands for, where percentages are scaled.
+template <typename Char>
+std::vector<float> ParseNumbers(std::basic_string_view<Char> text, NumberTail tail,
+                                std::optional<float> percentOf = std::nullopt) {
+    constexpr size_t kUsualCount = 16;
+    std::vector<float> numbers;
+    numbers.reserve(kUsualCount);
+    while (true) {
+        const std::basic_string_view<Char> match = TakeNumber(text, tail);
+        const std::optional<float> value = match.empty() ? std::nullopt : TryParseFloat(match);
+        if (!value) {
+            return numbers;
+        }
+        numbers.push_back(percentOf && match.ends_with('%') ? *value / 100 * *percentOf : *value);
+    }
+}
+
+}  // namespace
+
+template <typename Char>
+std::basic_string_view<Char> TakeNumber(std::basic_string_view<Char>& rest, NumberTail tail) {
+    for (size_t start = 0; start < rest.size(); ++start) {
+        size_t end = NumberEnd(rest, start);
+        if (end != start) {
+            end = tail == NumberTail::Word ? Skip(rest, end, kIsWordCharacter) : Skip(rest, end, kIsPercent);
+            const std::basic_string_view<Char> match = rest.substr(start, end - start);
+            rest.remove_prefix(end);
+            return match;
+        }
+    }
+    rest = {};
+    return {};
+}
+
+template std::u16string_view TakeNumber(std::u16string_view&, NumberTail);
+
+std::vector<float> ParseNumberList(std::string_view text, NumberTail tail) {
+    return ParseNumbers(text, tail);
+}
+
+std::vector<float> ParseNumberListW(std::u16string_view text) {
+    return ParseNumbers(text, NumberTail::Word);
+}
+
+std::vector<float> ParseNumberListPercent(std::string_view text) {
+    return ParseNumbers(text, NumberTail::Percent, kFullColorComponent);
+}
+
+}  // namespace qd

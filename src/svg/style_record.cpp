@@ -1,0 +1,78 @@
+#include "svg/style_record.h"
+
+#include <algorithm>
+
+#include "export/support/numbers.h"
+#include "svg/length.h"
+
+namespace qd {
+namespace {
+
+static_assert(std::ranges::is_sorted(kNonInheritedNames));
+
+bool IsInherited(std::u16string_view name, StyleRecord::Inheritance inheritance) {
+    if (name == u"width" || name == u"height") {
+        return inheritance == StyleRecord::Inheritance::WithSize;
+    }
+    return inheritance != StyleRecord::Inheritance::None && !std::ranges::binary_search(kNonInheritedNames, name);
+}
+
+}  // namespace
+
+std::optional<std::u16string_view> DeclaredStyle::Find(std::u16string_view name) const {
+    for (const PropertyMap* declarations : {&styleAttribute, classRule, elementRule}) {
+        if (declarations == nullptr) {
+            continue;
+        }
+        if (const auto found = declarations->find(name); found != declarations->end()) {
+            return found->second;
+        }
+    }
+    const SVGAttribute* attribute = element != nullptr ? element->FindAttribute(name) : nullptr;
+    return attribute != nullptr ? std::optional(attribute->value) : std::nullopt;
+}
+
+DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rules) {
+    const SVGAttribute* className = element.FindAttribute(u"class");
+    return {&element, rules.ForElement(element.GetName()),
+            className != nullptr ? rules.ForClass(className->value) : nullptr,
+            ParseStyleAttribute(element.GetAttribute(u"style"))};
+}
+
+StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance)
+    : DrawingState(parent), parent_(&parent), declared_(std::move(declared)), inheritance_(inheritance) {}
+
+std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view name) const {
+    for (const StyleRecord* record = this;; record = record->parent_) {
+        const std::optional<std::u16string_view> value = record->declared_.Find(name);
+        if (value || !IsInherited(name, record->inheritance_)) {
+            return value;
+        }
+    }
+}
+
+std::u16string_view StyleRecord::GetProperty(Property property) const {
+    const PropertyDefinition& definition = DefinitionOf(property);
+    return FindValue(definition.name).value_or(definition.initialValue);
+}
+
+float StyleRecord::GetLength(std::u16string_view name, std::u16string_view text) const {
+    return ConvertLength(text.empty() ? GetValue(name) : text, PercentReference(name, viewBox), viewBox);
+}
+
+int32_t StyleRecord::GetInteger(std::u16string_view name) const {
+    const std::optional<std::u16string_view> text = FindValue(name);
+    return text ? ParseInt(*text) : 0;
+}
+
+bool StyleRecord::HasStroke() const {
+    const std::u16string_view stroke = GetProperty(Property::Stroke);
+    return !stroke.empty() && stroke != u"none";
+}
+
+std::optional<Matrix> StyleRecord::Transform() const {
+    const std::optional<std::u16string_view> text = FindValue(u"transform");
+    return text ? std::optional(ParseTransformListW(*text)) : std::nullopt;
+}
+
+}  // namespace qd

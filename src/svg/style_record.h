@@ -1,0 +1,77 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "svg/matrix.h"
+#include "svg/property_table.h"
+#include "svg/shapes.h"
+#include "svg/style_sheet.h"
+#include "svg/svg_element.h"
+
+namespace qd {
+
+// What an element says about itself. Each source overrides those before it, and every attribute counts as a property.
+struct DeclaredStyle {
+    std::optional<std::u16string_view> Find(std::u16string_view name) const;
+
+    const SVGElement* element = nullptr;
+    const PropertyMap* elementRule = nullptr;
+    const PropertyMap* classRule = nullptr;
+    PropertyMap styleAttribute;
+};
+
+DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rules);
+
+// What an element's ancestors, and then the element itself, have set up for the drawing.
+struct DrawingState {
+    void Accumulate(const Matrix& matrix) { accumulated = MultiplyMatrix(accumulated, matrix); }
+
+    Box viewBox;
+    Matrix accumulated;
+    // The product of the values written for each property: 1 as long as none is in force.
+    float opacity = 1;
+    float strokeOpacity = 1;
+    float fillOpacity = 1;
+    bool dashed = false;
+};
+
+// The computed style of one element. It copies no values: it looks them up in the page and in its parent's record, and
+// both must outlive it.
+class StyleRecord : public DrawingState {
+public:
+    enum class Inheritance {
+        Usual,
+        WithSize,  // Width and height too, so that the size of a `use` reaches the `symbol` that it draws.
+        None
+    };
+
+    StyleRecord() = default;
+    StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance);
+
+    std::optional<std::u16string_view> FindValue(std::u16string_view name) const;
+    bool HasValue(std::u16string_view name) const { return FindValue(name).has_value(); }
+    // Empty when there is none.
+    std::u16string_view GetValue(std::u16string_view name) const { return FindValue(name).value_or(u""); }
+    // The initial value when there is none.
+    std::u16string_view GetProperty(Property property) const;
+    // `text` as a length of the named property, or the record's own value when `text` is empty. 0 when there is none.
+    float GetLength(std::u16string_view name, std::u16string_view text = {}) const;
+    // The lengths x, y, width and height.
+    Box GetBox() const { return {GetLength(u"x"), GetLength(u"y"), GetLength(u"width"), GetLength(u"height")}; }
+    // 0 when there is none. An unreadable value ends the export.
+    int32_t GetInteger(std::u16string_view name) const;
+
+    bool IsFillRuleEvenOdd() const { return GetProperty(Property::FillRule) == u"evenodd"; }
+    bool HasFill() const { return GetProperty(Property::Fill) != u"none"; }
+    bool HasStroke() const;
+    // The element's own transform, if it has one.
+    std::optional<Matrix> Transform() const;
+
+private:
+    const StyleRecord* parent_ = nullptr;
+    DeclaredStyle declared_;
+    Inheritance inheritance_ = Inheritance::None;
+};
+
+}  // namespace qd
