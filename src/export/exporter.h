@@ -16,6 +16,7 @@
 #include "export/page_record.h"
 #include "export/pdf_names.h"
 #include "export/support/byte_buffer.h"
+#include "fonts/font_state.h"
 #include "render/image_list.h"
 #include "render/walk_state.h"
 #include "security/signature_field.h"
@@ -203,6 +204,16 @@ private:
     void EndFigure();
 
     // fonts/
+    // Makes the record for the request the current one. With `strict`, refuses a family that is not installed.
+    bool SelectFont(const FontRequest& request, bool strict);
+    // The index of a new record, or of an earlier one that serves as well.
+    size_t AddFont(const platform::LOGFONTW& key, int32_t scaling);
+    void SelectFontObject(platform::HFONT font) { fonts_.selection.Select(Settings().referenceDC, font); }
+    // Numbers the resource on its first use, lists it on the current page, and returns its number.
+    uint32_t UseFontResource(FontResource& resource);
+    void WriteFonts();
+    void WriteCompositeFont(PDFFont& font);
+    void WriteSimpleFont(PDFFont& font);
 
     // document/: conformance and metadata
     void UpdatePDFAMode(bool on);
@@ -284,6 +295,8 @@ private:
     std::unique_ptr<SVGParser> parser_;
     WalkState walk_;
     ImageState images_;
+
+    FontState fonts_;
 
     Conformance conformance_;
     MetadataState metadata_;

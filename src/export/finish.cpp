@@ -48,6 +48,7 @@ void PDFExporter::Finish() {
         ThrowError(Result::NoPages);
     }
     WriteAlphaStates();
+    WriteFonts();
     WriteSignatureWidgets();
     objects_.pageTree = ReserveObjectNumbers(1);
     WriteNames();

@@ -5,6 +5,7 @@
 #include "export/support/errors.h"
 #include "export/support/host_memory.h"
 #include "export/support/text.h"
+#include "fonts/subset_tag.h"
 
 namespace qd {
 namespace {
@@ -76,6 +77,7 @@ void PDFExporter::Initialize() {
         ThrowError(Result::Failure);
     }
     MakeFileIdentifier(document_);
+    SeedSubsetTag(std::span(document_.seed).first<SubsetTagCounter::kLetters>());
     UpdatePDFAMode((Settings().options & QD_OPTION_PDFA) != 0);
     ReadStructureDescription();
     CollectEmbeddedFiles(Settings().attachments);

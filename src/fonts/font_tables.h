@@ -7,30 +7,13 @@
 #include <vector>
 
 #include "fonts/cmap.h"
-#include "platform/fonts.h"
-#include "security/hash.h"
+#include "fonts/font_identity.h"
 
 namespace qd {
 
 // Fonts are measured with an em of this many units, which is that of PDF glyph space.
 inline constexpr int32_t kGlyphSpaceEm = 1000;
 inline constexpr char32_t kLastCodePoint = 0x10FFFF;
-
-// What tells one font from another, also within a collection.
-struct FontIdentity {
-    struct Table {
-        bool operator==(const Table&) const = default;
-
-        std::optional<uint32_t> size;
-        Sha1Digest digest{};
-    };
-
-    bool operator==(const FontIdentity&) const = default;
-
-    uint32_t fileSize = 0;
-    Sha1Digest fileStart{};
-    std::array<Table, 3> tables;  // cmap, name, OS/2.
-};
 
 // The values of a font's tables that the filter needs, in font units, and what the document has used of the font.
 struct FontTables {
@@ -48,7 +31,6 @@ struct FontTables {
     GlyphId GetGlyph(char32_t code) const;
 
     std::optional<FontIdentity> identity;
-    bool inCollection = false;
 
     // Each of these four holds only where the one before it does, except that a CFF program is never subset.
     bool usable = false;

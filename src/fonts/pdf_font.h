@@ -75,6 +75,7 @@ public:
 
     platform::HFONT Handle() const { return handle_.get(); }
     HDC ReferenceDC() const { return referenceDC_; }
+    FontData OpenData() const { return {referenceDC_, Handle(), via_}; }
 
     // 0 for none.
     GlyphId GlyphForChar(char32_t code) const { return tables.cmap.GlyphForChar(code); }
@@ -87,9 +88,7 @@ public:
     // Gives the run its codes, widths and adjustments. False when it has no characters.
     bool MapText(TextRunBuffer& run);
 
-    // font_names.cpp
     std::string BaseFontName() const { return subsetPrefix + escapedName + styleSuffix; }
-    void NextSubsetTag();
 
     platform::LOGFONTW key;
     int32_t requestedWidth;  // The horizontal scaling, in percent.
@@ -126,8 +125,24 @@ public:
     FontResource& TextResource(FontKind runKind) { return IsSingleByte(runKind) ? simpleResource : type0Resource; }
 
 private:
+    void LoadTextMetrics();
+    std::optional<size_t> LoadOutlineMetrics(std::span<const PDFFont> earlier, bool embeddingRequired);
+    void ChooseSimulation(const FontTables& face);
+    void MeasureByteWidths();
+
+    // font_descriptor.cpp
+    enum class Spaces { Escape, Remove };
+    // Whether the key asks for a style that the face does not have.
+    bool LacksBold(const FontTables& face) const;
+    bool LacksItalic(const FontTables& face) const;
+    void ComputeDescriptor();
+    void BuildNames();
+    void SetBaseFontName(std::u16string_view text, Spaces spaces);
+
     HDC referenceDC_;
     platform::OwnedFont handle_;
+    FontData::Via via_ = FontData::Via::ReferenceDC;
+    std::optional<platform::OUTLINETEXTMETRICW> outlineMetrics_;
 };
 
 }  // namespace qd

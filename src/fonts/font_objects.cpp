@@ -1,0 +1,288 @@
+// The PDF objects of the fonts that a document has used (ISO 32000-1, 9.6 to 9.9).
+#include <cstdlib>
+
+#include "export/exporter.h"
+#include "export/line_breaker.h"
+#include "export/support/errors.h"
+#include "fonts/subset.h"
+#include "fonts/subset_tag.h"
+#include "fonts/to_unicode.h"
+
+namespace qd {
+namespace {
+
+// Each is 0 where there is none.
+struct FontProgram {
+    ObjectNumber file = 0;
+    ObjectNumber cidSet = 0;
+};
+
+struct CharacterCollection {
+    std::string_view ordering;
+    int supplement;
+    std::string_view cmap;
+};
+
+constexpr CharacterCollection CollectionOf(FontKind kind) {
+    switch (kind) {
+        case FontKind::Japan1:
+            return {"Japan1", 4, "UniJIS-UCS2-H"};
+        case FontKind::GB1:
+            return {"GB1", 4, "UniGB-UCS2-H"};
+        case FontKind::Korea1:
+            return {"Korea1", 1, "UniKS-UCS2-H"};
+        case FontKind::CNS1:
+            return {"CNS1", 3, "UniCNS-UCS2-H"};
+        default:
+            return {"Identity", 0, "Identity-H"};
+    }
+}
+
+void WriteNameValue(PDFExporter& pdf, Name key, std::string_view escapedName) {
+    pdf.WriteNameKey(key);
+    pdf.PutChar('/');
+    pdf.WriteString(escapedName);
+    pdf.WriteNewline();
+}
+
+ObjectNumber WriteFontFile(PDFExporter& pdf, Bytes program, bool isCff) {
+    const ObjectNumber object = pdf.BeginObject();
+    pdf.WriteDictBegin(false);
+    if (isCff) {
+        pdf.WriteSubtype(Name::CIDFontType0C);
+    }
+    const Bytes stored = pdf.WriteFlateFilter(program);
+    pdf.WriteIntEntry(Name::Length, std::ssize(stored));
+    pdf.WriteIntEntry(Name::Length1, std::ssize(program));
+    pdf.WriteDictEnd();
+    pdf.WriteStream(stored);
+    pdf.EndObject();
+    return object;
+}
+
+// PDF/A-1 wants the CIDs that are used, PDF/A-3 all that the program has, and a subset keeps every glyph's slot.
+ObjectNumber WriteCIDSet(PDFExporter& pdf, const FontTables& tables, PDFALevel level) {
+    std::vector<uint8_t> bits;
+    for (size_t cid = 0; cid < tables.numGlyphs; ++cid) {
+        if (cid == 0 || level == PDFALevel::A3 || tables.unicodeOfGlyph[cid] != FontTables::kUnused) {
+            bits.resize(cid / 8 + 1);
+            bits.back() |= 0x80 >> cid % 8;
+        }
+    }
+    const std::optional<Bytes> deflated = pdf.CompressToBuffer(bits);
+    if (deflated && deflated->size() < bits.size()) {
+        return pdf.WriteCompressedStreamObject(bits);
+    }
+    const ObjectNumber object = pdf.BeginObject();
+    pdf.WriteDictBegin(false);
+    pdf.WriteIntEntry(Name::Length, std::ssize(bits));
+    pdf.WriteDictEnd();
+    pdf.WriteStream(bits);
+    pdf.EndObject();
+    return object;
+}
+
+std::vector<uint8_t> WholeFont(const FontData& data, const std::optional<FontIdentity>& identity) {
+    if (identity && identity->inCollection) {
+        return ExtractCollectionFont(data, *identity);
+    }
+    std::optional<TableBytes> file = data.GetFontData(platform::kWholeFile);
+    if (!file || file->empty()) {
+        ThrowError(Result::Failure);
+    }
+    return std::move(*file);
+}
+
+FontProgram WriteFontProgram(PDFExporter& pdf, PDFFont& font, PDFALevel level) {
+    FontTables& tables = font.tables;
+    if (!tables.embedded) {
+        return {};
+    }
+    if (tables.cffProgram) {
+        return {WriteFontFile(pdf, tables.cffTable, true)};
+    }
+    const FontData data = font.OpenData();
+    const auto subset = tables.subset ? BuildSubset(data, tables) : std::nullopt;
+    if (!subset) {
+        return {WriteFontFile(pdf, WholeFont(data, tables.identity), false)};
+    }
+    font.subsetPrefix = NextSubsetTag();
+    return {WriteFontFile(pdf, *subset, false), level != PDFALevel::None ? WriteCIDSet(pdf, tables, level) : 0};
+}
+
+std::string FormatTenths(int32_t tenths) {
+    const int64_t size = std::abs(int64_t{tenths});
+    return (tenths < 0 ? "-" : "") + IntToText(size / 10) + (size % 10 != 0 ? '.' + IntToText(size % 10) : "");
+}
+
+ObjectNumber WriteFontDescriptor(PDFExporter& pdf, const PDFFont& font, std::string_view name, FontProgram program) {
+    const FontDescriptor& values = font.descriptor;
+    const ObjectNumber object = pdf.BeginDictObject();
+    pdf.WriteType(Name::FontDescriptor);
+    WriteNameValue(pdf, Name::FontName, name);
+    pdf.WriteIntEntryLn(Name::Flags, values.flags);
+    pdf.WriteRect(Name::FontBBox, values.box.left, values.box.bottom, values.box.right, values.box.top);
+    pdf.WriteTextEntry(Name::ItalicAngle, FormatTenths(values.italicAngle));
+    pdf.WriteIntEntryLn(Name::Ascent, values.ascent);
+    pdf.WriteIntEntryLn(Name::Descent, values.descent);
+    pdf.WriteIntEntryLn(Name::CapHeight, values.capHeight);
+    pdf.WriteIntEntryLn(Name::StemV, values.stemV);
+    if (program.file != 0) {
+        pdf.WriteFormat("/FontFile%d %u 0 R\n", font.hasTrueTypeOutlines ? 2 : 3, program.file);
+    }
+    if (program.cidSet != 0) {
+        pdf.WriteRefEntry(Name::CIDSet, program.cidSet);
+    }
+    pdf.EndDictObject();
+    return object;
+}
+
+struct SimpleFont {
+    ObjectNumber object;
+    std::string_view name;
+    uint16_t firstChar;
+    uint16_t lastChar;
+    ObjectNumber descriptor;
+};
+
+void WriteSimpleFontDictionary(PDFExporter& pdf, const PDFFont& font, const SimpleFont& simple) {
+    pdf.BeginDictObject(simple.object);
+    pdf.WriteType(Name::Font);
+    pdf.WriteSubtype(font.hasTrueTypeOutlines ? Name::TrueType : Name::Type1);
+    WriteNameValue(pdf, Name::BaseFont, simple.name);
+    pdf.WriteIntEntryLn(Name::FirstChar, simple.firstChar);
+    pdf.WriteIntEntryLn(Name::LastChar, simple.lastChar);
+    LineBreaker lines(pdf);
+    pdf.WriteArrayBegin(Name::Widths);
+    for (size_t code = simple.firstChar; code <= simple.lastChar; ++code) {
+        lines.BeforeItem();
+        pdf.WriteFormat(" %d", font.winAnsiWidths.at(code));
+    }
+    pdf.WriteArrayEnd();
+    if (!font.isSymbol) {
+        pdf.WriteNameEntry(Name::Encoding, Name::WinAnsiEncoding);
+    }
+    pdf.WriteRefEntry(Name::FontDescriptor, simple.descriptor);
+    pdf.EndDictObject();
+}
+
+// Single CIDs that follow each other share one list: "3 [500 600]". A range stands alone: "10 20 700".
+void WriteCIDWidths(PDFExporter& pdf, const std::vector<WidthRange>& ranges, int32_t defaultWidth) {
+    LineBreaker lines(pdf);
+    pdf.WriteArrayBegin(Name::W);
+    std::optional<int32_t> nextInList;
+    for (const auto& [first, last, width] : ranges) {
+        if (width == defaultWidth) {
+            continue;
+        }
+        if (first == last && first == nextInList) {
+            lines.BeforeItem();
+            pdf.WriteFormat(" %d", width);
+        } else if (first == last) {
+            nextInList ? pdf.WriteArrayEnd() : lines.BeforeItem();
+            pdf.WriteFormat("%d [%d", first, width);
+        } else {
+            pdf.WriteFormat("%s%d %d %d\n", nextInList ? "]\n" : "", first, last, width);
+        }
+        nextInList = first == last ? std::optional(first + 1) : std::nullopt;
+    }
+    pdf.WriteString(nextInList ? "]]\n" : "]\n");
+}
+
+void WriteCIDSystemInfo(PDFExporter& pdf, const CharacterCollection& collection) {
+    pdf.WriteDictEntryBegin(Name::CIDSystemInfo);
+    pdf.WriteNameKey(Name::Registry);
+    pdf.WriteLiteralString("Adobe");
+    pdf.WriteNameKey(Name::Ordering);
+    pdf.WriteLiteralString(collection.ordering);
+    pdf.WriteFormat("/Supplement %d", collection.supplement);
+    pdf.WriteDictEnd();
+}
+
+ObjectNumber WriteCIDFont(PDFExporter& pdf, const PDFFont& font, FontKind kind, ObjectNumber descriptor) {
+    const ObjectNumber object = pdf.BeginDictObject();
+    pdf.WriteType(Name::Font);
+    WriteNameValue(pdf, Name::Subtype, font.hasTrueTypeOutlines ? "CIDFontType2" : "CIDFontType0");
+    WriteNameValue(pdf, Name::BaseFont, font.BaseFontName());
+    pdf.WriteRefEntry(Name::FontDescriptor, descriptor);
+    WriteCIDSystemInfo(pdf, CollectionOf(kind));
+    if (kind == FontKind::Glyphs && font.hasTrueTypeOutlines) {
+        pdf.WriteNameEntry(Name::CIDToGIDMap, Name::Identity);
+    }
+    if (font.tables.fixedWidth != 0) {
+        pdf.WriteIntEntryLn(Name::DW, font.tables.fixedWidth);
+    } else {
+        const int32_t defaultWidth = font.defaultWidth != 0 ? font.defaultWidth : kGlyphSpaceEm;
+        pdf.WriteIntEntryLn(Name::DW, defaultWidth);
+        if (const std::vector<WidthRange> ranges = font.usedWidths.Ranges(); !ranges.empty()) {
+            WriteCIDWidths(pdf, ranges, defaultWidth);
+        }
+    }
+    pdf.EndDictObject();
+    return object;
+}
+
+ObjectNumber WriteToUnicode(PDFExporter& pdf, const PDFFont& font) {
+    const std::string cmap = font.kind == FontKind::Glyphs ? BuildToUnicodeCMap(font.tables) : "";
+    return cmap.empty() ? 0 : pdf.WriteCompressedStreamObject(AsBytes(cmap));
+}
+
+void WriteType0Font(PDFExporter& pdf, const PDFFont& font, FontKind kind, ObjectNumber descriptor) {
+    const ObjectNumber toUnicode = WriteToUnicode(pdf, font);
+    const ObjectNumber descendant = WriteCIDFont(pdf, font, kind, descriptor);
+    pdf.BeginDictObject(font.type0Resource.object);
+    pdf.WriteType(Name::Font);
+    pdf.WriteSubtype(Name::Type0);
+    WriteNameValue(pdf, Name::BaseFont, font.BaseFontName());
+    WriteNameValue(pdf, Name::Encoding, CollectionOf(kind).cmap);
+    WriteRefArray(pdf, Name::DescendantFonts, {&descendant, 1});
+    if (toUnicode != 0) {
+        pdf.WriteRefEntry(Name::ToUnicode, toUnicode);
+    }
+    pdf.EndDictObject();
+}
+
+}  // namespace
+
+void PDFExporter::WriteFonts() {
+    for (PDFFont& font : fonts_.records) {
+        if (font.usedInField) {
+            WriteSimpleFont(font);
+        }
+        if (font.usedInText) {
+            WriteCompositeFont(font);
+        }
+    }
+}
+
+void PDFExporter::WriteCompositeFont(PDFFont& font) {
+    const FontProgram program = WriteFontProgram(*this, font, conformance_.level);
+    const std::string name = font.BaseFontName();
+    const ObjectNumber descriptor = WriteFontDescriptor(*this, font, name, program);
+    if (font.simpleResource.object != 0) {
+        const UsedCodes& codes = font.usedCodes;
+        WriteSimpleFontDictionary(*this, font,
+                                  {font.simpleResource.object, name, codes.lowest, codes.highestByte, descriptor});
+    }
+    if (font.kind && font.type0Resource.object != 0) {
+        WriteType0Font(*this, font, *font.kind, descriptor);
+    }
+}
+
+// Whoever fills in a field may type any character, so the field names the installed font and not the embedded one.
+void PDFExporter::WriteSimpleFont(PDFFont& font) {
+    if (!font.tables.embedded || conformance_.IsPDFA()) {
+        return;
+    }
+    if (font.fieldResource.object != 0) {
+        const ObjectNumber descriptor = WriteFontDescriptor(*this, font, font.escapedName, {});
+        WriteSimpleFontDictionary(*this, font,
+                                  {font.fieldResource.object, font.escapedName, ' ', UINT8_MAX, descriptor});
+    }
+    // The two fonts need different names even where the embedded one is whole.
+    if (!font.tables.subset) {
+        font.subsetPrefix = NextSubsetTag();
+    }
+}
+
+}  // namespace qd

@@ -1,0 +1,40 @@
+#include "fonts/font_tables.h"
+
+#include <algorithm>
+
+#include "platform/system.h"
+
+namespace qd {
+namespace {
+
+constexpr size_t kPlaneSize = 0x10000;
+
+}  // namespace
+
+int32_t FontTables::ToGlyphSpace(int32_t fontUnits) const {
+    return platform::MulDiv(fontUnits, kGlyphSpaceEm, unitsPerEm);
+}
+
+int32_t FontTables::GlyphWidth(GlyphId glyph) const {
+    return advances.empty() ? 0 : ToGlyphSpace(advances[std::min<size_t>(glyph, advances.size() - 1)]);
+}
+
+bool FontTables::SetGlyph(char32_t code, GlyphId glyph) {
+    if (code > kLastCodePoint) {
+        return false;
+    }
+    std::vector<GlyphId>& plane = glyphOfChar[code / kPlaneSize];
+    plane.resize(kPlaneSize);
+    plane[code % kPlaneSize] = glyph;
+    return true;
+}
+
+GlyphId FontTables::GetGlyph(char32_t code) const {
+    if (code > kLastCodePoint) {
+        return 0;
+    }
+    const std::vector<GlyphId>& plane = glyphOfChar[code / kPlaneSize];
+    return plane.empty() ? 0 : plane[code % kPlaneSize];
+}
+
+}  // namespace qd
