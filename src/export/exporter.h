@@ -19,7 +19,7 @@
 #include "fonts/font_state.h"
 #include "render/image_list.h"
 #include "render/walk_state.h"
-#include "security/signature_field.h"
+#include "security/signature_fields.h"
 #include "security/signing.h"
 #include "security/standard_security_handler.h"
 #include "svg/color_triple.h"
@@ -164,6 +164,8 @@ private:
     // render/: containers, paint, shapes and clips
     void BeginViewport();
     void BeginGroup(SVGElement& group);
+    void EndGroup();
+    void AddSignatureField();
     void BeginSymbol();
     // Writes a matrix that also holds for the element's descendants.
     void ApplyTransform(const Matrix& matrix);
@@ -266,9 +268,13 @@ private:
     void WriteEncryptDictionary();
 
     // security/: signature fields
-    void BeginSignatureField(const TwipRect& bounds, std::u16string name, std::u16string information);
+    void BeginSignatureField(const TwipRect& bounds, std::u16string_view name, std::u16string_view information);
+    // Gives a picture of the document's list to the field being recorded.
+    void AddSignatureImage(size_t position);
+    void EndSignatureField() { signatureFields_.recording = false; }
     void WriteSignatureWidgets();
     void WriteSignatureWidget(SignatureField& field);
+    void WriteSignatureAppearance(const SignatureField& field, ObjectNumber pictureLayer);
 
     // security/: signatures
     void PrepareSigning();

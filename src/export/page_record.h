@@ -39,7 +39,8 @@ struct PageRecord {
     TwipRect box;
     std::vector<ObjectNumber> contentStreams;
     std::map<uint32_t, ObjectNumber> fonts;
-    std::set<size_t> usedImages;  // Positions in the document's image list.
+    std::set<size_t> usedImages;          // Positions in the document's image list.
+    std::vector<size_t> signatureImages;  // Those that its signature fields show instead of the page itself.
     // In the order of first use.
     std::vector<uint8_t> fillAlphaSlots;
     std::vector<uint8_t> strokeAlphaSlots;

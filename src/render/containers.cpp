@@ -48,7 +48,16 @@ void PDFExporter::BeginViewport() {
 void PDFExporter::BeginGroup(SVGElement& group) {
     ApplyOwnTransform();
     walk_.definitions.CollectDefs(group);
+    if (Style().GetValue(u"purpose") == u"SignatureField") {
+        AddSignatureField();
+    }
     ApplyPaintStyle();
+}
+
+void PDFExporter::EndGroup() {
+    if (Style().GetValue(u"purpose") == u"SignatureField") {
+        EndSignatureField();
+    }
 }
 
 void PDFExporter::BeginSymbol() {

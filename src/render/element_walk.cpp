@@ -49,7 +49,7 @@ ElementSteps PDFExporter::FindElementSteps(std::u16string_view name) {
     using Element = SVGElement&;
     static constexpr auto kTable = std::to_array<ElementSteps>({
         {u"svg", [](Self pdf, Element) { pdf.BeginViewport(); }},
-        {u"g", [](Self pdf, Element group) { pdf.BeginGroup(group); }},
+        {u"g", [](Self pdf, Element group) { pdf.BeginGroup(group); }, [](Self pdf, Element) { pdf.EndGroup(); }},
         {u"symbol", [](Self pdf, Element) { pdf.BeginSymbol(); },
          [](Self pdf, Element) { pdf.walk_.insideSymbol = false; }},
         {u"use", [](Self pdf, Element use) { pdf.ProcessUse(use); }, [](Self pdf, Element) { pdf.FinishUse(); }},

@@ -46,6 +46,10 @@ void PDFExporter::RenderFigure() {
         WritePlaceholderImage(*this);
         return;
     }
+    if (signatureFields_.recording) {
+        AddSignatureImage(images_.document.Add(ReadPicture(Style(), *kind)));
+        return;
+    }
     const size_t position = images_.document.FindOrAdd(ReadPicture(Style(), *kind));
     pages_.current->usedImages.insert(position);
     // The host places a picture with the `use` element that refers to it.
@@ -63,7 +67,9 @@ void PDFExporter::RenderImage() {
 }
 
 void PDFExporter::WritePageImages() {
-    for (const size_t position : pages_.current->usedImages) {
+    std::set<size_t> positions = pages_.current->usedImages;
+    positions.insert(pages_.current->signatureImages.begin(), pages_.current->signatureImages.end());
+    for (const size_t position : positions) {
         if (ImageRecord& image = images_.document[position]; image.object == 0) {
             WriteImageObject(*this, image, conformance_);
         }

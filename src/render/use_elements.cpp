@@ -82,13 +82,16 @@ void PDFExporter::BeginImageForm(const SVGElement* target) {
     const int32_t width = target != nullptr ? AttributeOrZero(*target, u"width", ParseInt) : 0;
     const int32_t height = target != nullptr ? AttributeOrZero(*target, u"height", ParseInt) : 0;
     images_.openForm = images_.document.Add({.kind = ImageKind::Form, .width = width, .height = height});
-    pages_.current->usedImages.insert(images_.openForm);
-
-    const Point offset = PictureOffset(Style());
-    BeginFigure(Style().GetInteger(u"imageID"),
-                FigureBounds({offset.x, offset.y, static_cast<float>(width), static_cast<float>(height)}));
-    PaintXObject(images_.openForm + 1, {PicturePlacement(walk_.Top())});
-    EndFigure();
+    const int32_t imageId = Style().GetInteger(u"imageID");
+    if (signatureFields_.recording) {
+        AddSignatureImage(images_.openForm);
+    } else {
+        pages_.current->usedImages.insert(images_.openForm);
+        const Point offset = PictureOffset(Style());
+        BeginFigure(imageId, FigureBounds({offset.x, offset.y, static_cast<float>(width), static_cast<float>(height)}));
+        PaintXObject(images_.openForm + 1, {PicturePlacement(walk_.Top())});
+        EndFigure();
+    }
 
     content_.form.clear();
     content_.collectingForm = true;

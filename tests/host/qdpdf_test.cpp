@@ -5,6 +5,7 @@
 #include "host/input.h"
 #include "support/export.h"
 #include "support/soundness.h"
+#include "support/timestamp_authority.h"
 #include "support/tools.h"
 
 namespace qd::test {
@@ -53,6 +54,23 @@ TEST_F(Qdpdf, PassesItsOptionsToTheFilter) {
     EXPECT_EQ(Succeed(arguments), pdf);
 }
 
+TEST_F(Qdpdf, EncryptsSignsAndTimestamps) {
+    const TimestampAuthority authority;
+    const Finished finished = Call(
+        {"--sign", RsaIdentity().pkcs12, "--sign-field", "Köpare=" + EcIdentity().pkcs12, "--sign-field",
+         "B=" + EcIdentity().pkcs12, "--key-password-file", folder.Write("key", kKeyPassword + std::string("\r\n")),
+         "--timestamp", authority.Url(), "--user-password-file", folder.Write("user", "\xEF\xBB\xBFuser\n"),
+         "--owner-password-file", folder.Write("owner", "owner"), "--permissions", "0x10",
+         folder.Write("fields.svg",
+                      Page("<g purpose='SignatureField' name='B'/><g purpose='SignatureField' name='Köpare'/>"))});
+
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    const std::string pdf = host::ReadWholeFile(output);
+    EXPECT_THAT(RunOn(pdf, {"pdfinfo", "-upw", "user", "@"}), HasSubstr("print:no copy:yes"));
+    EXPECT_EQ(PdfReader(pdf, "owner").FindAll("/Type", "/Sig").size(), 3U);
+    EXPECT_EQ(authority.Requests().size(), 3U);
+}
+
 TEST_F(Qdpdf, SaysWhatFailedAndKeepsTheOldOutput) {
     const std::string empty = folder.Write("empty", "");
     const std::string text = folder.Write("text", "text");
@@ -72,6 +90,13 @@ TEST_F(Qdpdf, SaysWhatFailedAndKeepsTheOldOutput) {
         {{"--attach", folder.Path("missing"), page}, 64, "cannot read"},
         {{"--pdfa", "--script", text, page}, 64, "--pdfa"},
         {{"--pdfa", "--user-password-file", text, page}, 64, "--pdfa"},
+        {{"--pdfa", "--sign-field", "A=" + text, page}, 64, "--pdfa"},
+        {{"--sign-field", text, page}, 64, "NAME=FILE.p12"},
+        {{"--sign", EcIdentity().pkcs12, "--key-password-file", text, page}, 64, "wrong password"},
+        {{"--sign", EcIdentity().pkcs12, "--key-password-file", folder.Write("key", kKeyPassword), "--timestamp",
+          DeadUrl(), page},
+         QD_TIMESTAMP_FAILED,
+         "timestamp"},
     };
     const auto countFiles = [&] { return std::distance(std::filesystem::directory_iterator(folder.Path()), {}); };
     const auto files = countFiles();

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "export/objects.h"
@@ -34,17 +33,6 @@ struct SignatureFields {
     std::vector<SignatureField> records;
     // While the last field's group is open, pictures go into its appearance instead of onto the page.
     bool recording = false;
-};
-
-// Gives each signature field a name that no other has: readers take widgets of one name for one field.
-class SignatureFieldNames {
-public:
-    // The name itself if it is free, else the name with "_" and a number. No name gives a bare number.
-    std::u16string Take(std::u16string_view name);
-
-private:
-    std::unordered_set<std::u16string> taken_;
-    uint32_t counter_ = 0;
 };
 
 }  // namespace qd
