@@ -137,7 +137,7 @@ bool LoadHmtx(const ByteReader& table, FontTables& tables) {
     return true;
 }
 
-constexpr uint32_t kPostHeaderSize = 32;
+constexpr size_t kPostHeaderSize = 32;
 
 bool LoadPost(const ByteReader& table, FontTables& tables) {
     constexpr size_t kItalicAngle = 4;
@@ -151,7 +151,7 @@ struct TableLoader {
     TableTag tag;
     // A table that is absent comes as an empty one.
     bool (*load)(const ByteReader&, FontTables&);
-    uint32_t mostBytes = UINT32_MAX;
+    size_t mostBytes = SIZE_MAX;
 };
 
 // Later tables build on earlier ones.
@@ -178,7 +178,7 @@ bool LoadCFF(const FontData& data, FontTables& tables) {
 
 bool LoadAll(const FontData& data, bool embeddingRequired, FontTables& tables) {
     for (const TableLoader& loader : kLoaders) {
-        const auto bytes = data.GetFontData(loader.tag, 0, std::min(data.Size(loader.tag), loader.mostBytes));
+        const auto bytes = data.GetFontData(loader.tag, 0, std::min<size_t>(data.Size(loader.tag), loader.mostBytes));
         if (!bytes || !loader.load(ByteReader(*bytes), tables)) {
             return false;
         }

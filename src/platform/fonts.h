@@ -32,7 +32,7 @@ inline constexpr int32_t kNormalWeight = 400;
 inline constexpr int32_t kBoldWeight = 700;
 
 struct LOGFONTW {
-    auto operator<=>(const LOGFONTW&) const = default;
+    auto operator<=>(const LOGFONTW&) const = default;  // NOLINT(modernize-use-nullptr): no pointer here.
 
     std::u16string_view FaceName() const { return lfFaceName.data(); }
     // Takes as much as fits, up to the first NUL.
