@@ -18,6 +18,7 @@
 #include "export/support/byte_buffer.h"
 #include "fonts/font_state.h"
 #include "render/image_list.h"
+#include "render/text_element.h"
 #include "render/walk_state.h"
 #include "security/signature_fields.h"
 #include "security/signing.h"
@@ -190,6 +191,14 @@ private:
     void WritePageImages();
     void WriteImageResources(const PageRecord& page);
 
+    // render/: text
+    void RenderText(const SVGElement& element, StructPosition position);
+    // Makes the first installed family of the style's list the current font, or else what stands in for the last.
+    void ChooseFont(FontRequest& request);
+    // Draws in the current font. `advances` lead from each unit of the text to the next, as far as the page gives them.
+    void WriteTextRun(std::u16string_view text, TwipPoint origin, int32_t size, std::span<const int32_t> advances,
+                      const StructPosition& position);
+
     // render/: paragraphs, languages and marked content
     void BeginParagraph(const SVGElement& element);
     void EndParagraph();
@@ -301,6 +310,7 @@ private:
     std::unique_ptr<SVGParser> parser_;
     WalkState walk_;
     ImageState images_;
+    TextBuffers text_;
 
     FontState fonts_;
 

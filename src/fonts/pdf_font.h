@@ -114,9 +114,8 @@ public:
     std::optional<FontKind> kind;
     UsedCodes usedCodes;
     UsedWidths usedWidths;
-    // The glyph that stretches Arabic words, 0 for none, and its width. Known once text has been mapped.
+    // The glyph that stretches Arabic words, 0 for none. Known once text has been mapped.
     GlyphId kashidaGlyph = 0;
-    int32_t kashidaWidth = 0;
 
     FontResource simpleResource;
     FontResource type0Resource;

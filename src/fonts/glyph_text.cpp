@@ -1,0 +1,75 @@
+#include "fonts/glyph_text.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/utf16.h"
+
+namespace qd {
+namespace {
+
+bool NeedsText(const FontTables& tables, GlyphId glyph) {
+    if (glyph == 0 || glyph >= tables.unicodeOfGlyph.size()) {
+        return false;
+    }
+    const uint32_t entry = tables.unicodeOfGlyph[glyph];
+    return entry == FontTables::kUnused || entry == FontTables::kUsedWithoutUnicode;
+}
+
+void Register(FontTables& tables, GlyphId glyph, std::u32string_view text) {
+    if (!NeedsText(tables, glyph)) {
+        return;
+    }
+    uint32_t& entry = tables.unicodeOfGlyph[glyph];
+    if (text.empty()) {
+        entry = FontTables::kUsedWithoutUnicode;
+    } else if (text.size() == 1) {
+        entry = text.front();
+    } else {
+        entry = FontTables::kSequence + static_cast<uint32_t>(tables.sequences.size());
+        tables.sequences.push_back(static_cast<uint32_t>(text.size()));
+        tables.sequences.insert(tables.sequences.end(), text.begin(), text.end());
+    }
+}
+
+// Gives the characters that kept their own glyph to that glyph, and returns the others.
+std::u32string RegisterOwnGlyphs(PDFFont& font, std::span<const GlyphId> sortedGlyphs, std::u16string_view text,
+                                 std::vector<GlyphId>& ownGlyphs) {
+    std::u32string others;
+    while (!text.empty()) {
+        const char32_t c = platform::TakeCodePoint(text);
+        const GlyphId own = font.GlyphForChar(c);
+        if (sortedGlyphs.size() > 1 && std::ranges::binary_search(sortedGlyphs, own)) {
+            Register(font.tables, own, {&c, 1});
+            ownGlyphs.push_back(own);
+        } else {
+            others += c;
+        }
+    }
+    return others;
+}
+
+}  // namespace
+
+// A letter that took the text of its whole cluster would bring that cluster's marks along wherever it appears. So only
+// what shaping has changed goes to the first of the changed glyphs.
+void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft) {
+    if (std::ranges::none_of(glyphs, [&](GlyphId glyph) { return NeedsText(font.tables, glyph); })) {
+        return;
+    }
+    std::vector<GlyphId> sortedGlyphs(glyphs.begin(), glyphs.end());
+    std::ranges::sort(sortedGlyphs);
+    std::vector<GlyphId> ownGlyphs;
+    std::u32string changed = RegisterOwnGlyphs(font, sortedGlyphs, text, ownGlyphs);
+    std::ranges::sort(ownGlyphs);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const GlyphId glyph = glyphs[rightToLeft ? glyphs.size() - 1 - i : i];
+        if (!std::ranges::binary_search(ownGlyphs, glyph)) {
+            Register(font.tables, glyph, changed);
+            changed.clear();
+        }
+    }
+}
+
+}  // namespace qd

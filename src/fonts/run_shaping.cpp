@@ -1,0 +1,115 @@
+#include <numeric>
+
+#include "export/support/numbers.h"
+#include "fonts/glyph_text.h"
+#include "fonts/text_run_buffer.h"
+
+namespace qd {
+namespace {
+
+// In thousandths of an em: a narrower gap in a word is closed by moving its letters together.
+constexpr int32_t kNarrowestKashida = 10;
+// Enough for a word as wide as a page. A gap that needs more stays open.
+constexpr int32_t kMostKashidas = 256;
+
+bool IsArabic(char16_t c) {
+    return (c >= 0x0600 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE);
+}
+
+// Appends clusters to a run's glyphs, from left to right, each as wide as the page has made it.
+class ClusterPlacer {
+public:
+    ClusterPlacer(TextRunBuffer& run, PDFFont& font, const ShapedText& shaped)
+        : run_(run), font_(font), shaped_(shaped) {}
+
+    void Place(const Cluster& cluster) {
+        const std::span<const GlyphId> glyphs = shaped_.Glyphs(cluster);
+        const std::span<const int32_t> advances = shaped_.Advances(cluster);
+        const std::span<const platform::GOFFSET> offsets = shaped_.Offsets(cluster);
+        RegisterGlyphText(font_, glyphs, run_.Characters().substr(cluster.firstChar, cluster.charCount),
+                          cluster.rightToLeft);
+
+        pen_ = 0;
+        penTwips_ = 0;
+        const int64_t natural = std::accumulate(advances.begin(), advances.end(), int64_t{0});
+        std::optional<int32_t> width = run_.HostAdvance(cluster.firstChar, cluster.firstChar + cluster.charCount);
+        if (width && JoinsLeftNeighbour(cluster) && AppendKashidas(run_.ToThousandths(*width) - natural)) {
+            width.reset();
+        }
+        for (size_t i = 0; i + 1 < glyphs.size(); ++i) {
+            Append(glyphs[i], advances[i], offsets[i]);
+        }
+        AppendLast(glyphs.back(), width ? *width : run_.ToTwips(ClampToInt(pen_ + advances.back())), offsets.back());
+        leftNeighbour_ = run_.Characters()[cluster.firstChar];
+    }
+
+private:
+    bool JoinsLeftNeighbour(const Cluster& cluster) const {
+        return cluster.rightToLeft && !cluster.leftmostOfItem && IsArabic(run_.Characters()[cluster.firstChar]) &&
+               IsArabic(leftNeighbour_);
+    }
+
+    // Bridges a gap of so many thousandths of an em. False when no kashida fits into it.
+    bool AppendKashidas(int64_t gap) {
+        const GlyphId kashida = font_.kashidaGlyph;
+        const int32_t width = run_.Scaled(font_.tables.GlyphWidth(kashida));
+        if (kashida == 0 || width <= 0 || gap < width || gap / width > kMostKashidas) {
+            return false;
+        }
+        RegisterGlyphText(font_, {&kashida, 1}, {&platform::kTatweel, 1}, true);
+        for (; gap >= width; gap -= width) {
+            Append(kashida, width, {});
+        }
+        if (gap >= kNarrowestKashida) {
+            // The last one is pushed back over the one before it.
+            const auto rest = static_cast<int32_t>(gap);
+            Append(kashida, rest, {.du = rest - width});
+        }
+        return true;
+    }
+
+    // The pen is rounded to twips as a whole, so that errors do not add up.
+    void Append(GlyphId glyph, int32_t thousandths, platform::GOFFSET offset) {
+        pen_ += thousandths;
+        Push(glyph, run_.ToTwips(ClampToInt(pen_)), int64_t{thousandths} * kAdjustmentsPerGlyphUnit, offset);
+    }
+
+    // The last glyph takes what is left of the cluster's width in twips.
+    void AppendLast(GlyphId glyph, int32_t width, platform::GOFFSET offset) {
+        Push(glyph, width, run_.ToTenThousandths(width) - pen_ * kAdjustmentsPerGlyphUnit, offset);
+    }
+
+    void Push(GlyphId glyph, int32_t endTwips, int64_t tenThousandths, platform::GOFFSET offset) {
+        run_.glyphs.push_back({.code = glyph,
+                               .advance = ClampToInt(int64_t{endTwips} - penTwips_),
+                               .adjustment = adjustment_,
+                               .offset = offset});
+        adjustment_ = run_.AdjustmentAfter(font_.AddWidth(glyph), ClampToInt(tenThousandths));
+        penTwips_ = endTwips;
+    }
+
+    TextRunBuffer& run_;
+    PDFFont& font_;
+    const ShapedText& shaped_;
+    // From the left edge of the cluster, in thousandths of an em and in twips.
+    int64_t pen_ = 0;
+    int32_t penTwips_ = 0;
+    int32_t adjustment_ = 0;      // For the next glyph.
+    char16_t leftNeighbour_ = 0;  // The first character of the cluster placed last.
+};
+
+}  // namespace
+
+bool TextRunBuffer::Shape(PDFFont& font, HDC context) {
+    if (!shaped_.Shape(characters_, context)) {
+        return false;
+    }
+    ClusterPlacer placer(*this, font, shaped_);
+    for (const Cluster& cluster : shaped_.Clusters()) {
+        placer.Place(cluster);
+    }
+    return true;
+}
+
+}  // namespace qd

@@ -1,0 +1,97 @@
+#include "fonts/shaped_text.h"
+
+#include <algorithm>
+
+namespace qd {
+
+using platform::ScriptResult;
+
+bool ShapedText::Shape(std::u16string_view text, HDC context) {
+    clusters_.clear();
+    glyphs_.clear();
+    if (!Itemize(text)) {
+        return false;
+    }
+    for (const size_t index : visualToLogical_) {
+        const platform::SCRIPT_ITEM& item = items_[index];
+        const size_t firstGlyph = glyphs_.size();
+        if (!AppendGlyphs(text.substr(item.iCharPos, items_[index + 1].iCharPos - item.iCharPos), item.a, context)) {
+            return false;
+        }
+        AppendClusters(item, firstGlyph);
+    }
+    return true;
+}
+
+bool ShapedText::Itemize(std::u16string_view text) {
+    // There are never more items than characters.
+    items_.resize(std::max(items_.size(), text.size() + 1));
+    size_t count = 0;
+    if (platform::ScriptItemize(text, items_, count) != ScriptResult::Ok) {
+        return false;
+    }
+    levels_.resize(count);
+    std::ranges::transform(std::span(items_).first(count), levels_.begin(),
+                           [](const platform::SCRIPT_ITEM& item) { return item.a.uBidiLevel; });
+    visualToLogical_.resize(count);
+    platform::ScriptLayout(levels_, visualToLogical_);
+    return true;
+}
+
+bool ShapedText::AppendGlyphs(std::u16string_view text, platform::SCRIPT_ANALYSIS analysis, HDC context) {
+    // The host sets simple scripts without ligatures or kerning.
+    if (!analysis.IsRightToLeft() && !platform::ScriptGetProperties(analysis).fComplex) {
+        analysis.eScript = platform::SCRIPT_UNDEFINED;
+    }
+    const size_t first = glyphs_.size();
+    const size_t usualRoom = 2 * text.size() + 16;
+    const size_t mostRoom = 32 * usualRoom;
+    logClusters_.resize(text.size());
+    size_t count = 0;
+    ScriptResult result = ScriptResult::BufferTooSmall;
+    for (size_t room = usualRoom; result == ScriptResult::BufferTooSmall && room <= mostRoom; room *= 2) {
+        glyphs_.resize(first + room);
+        result = platform::ScriptShape(context, cache_, text, analysis, std::span(glyphs_).subspan(first), logClusters_,
+                                       count);
+    }
+    if (result != ScriptResult::Ok) {
+        return false;
+    }
+    glyphs_.resize(first + count);
+    advances_.resize(first + count);
+    offsets_.resize(first + count);
+    return platform::ScriptPlace(context, cache_, std::span(glyphs_).subspan(first), analysis,
+                                 std::span(advances_).subspan(first),
+                                 std::span(offsets_).subspan(first)) == ScriptResult::Ok;
+}
+
+void ShapedText::AppendClusters(const platform::SCRIPT_ITEM& item, size_t firstGlyph) {
+    const bool rightToLeft = item.a.IsRightToLeft();
+    const size_t firstCluster = clusters_.size();
+    const size_t length = logClusters_.size();
+    for (size_t begin = 0, end = 0; begin < length; begin = end) {
+        const size_t leading = logClusters_[begin];
+        while (end < length && logClusters_[end] == leading) {
+            ++end;
+        }
+        // The cluster's glyphs reach from its leading one to the leading one of the next cluster in reading order.
+        size_t left = leading;
+        size_t right = leading + 1;
+        if (rightToLeft) {
+            left = end < length ? logClusters_[end] + 1 : 0;
+        } else {
+            right = end < length ? logClusters_[end] : glyphs_.size() - firstGlyph;
+        }
+        clusters_.push_back({.firstChar = item.iCharPos + begin,
+                             .charCount = end - begin,
+                             .firstGlyph = firstGlyph + left,
+                             .glyphCount = right - left,
+                             .rightToLeft = rightToLeft,
+                             .leftmostOfItem = left == 0});
+    }
+    if (rightToLeft) {
+        std::ranges::reverse(std::span(clusters_).subspan(firstCluster));
+    }
+}
+
+}  // namespace qd

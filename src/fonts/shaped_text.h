@@ -1,0 +1,56 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/shaping.h"
+
+namespace qd {
+
+// Characters and the glyphs that show them, which cannot be taken apart further.
+struct Cluster {
+    size_t firstChar = 0;
+    size_t charCount = 0;  // In UTF-16 units.
+    size_t firstGlyph = 0;
+    size_t glyphCount = 0;
+    bool rightToLeft = false;
+    bool leftmostOfItem = false;
+};
+
+// A text as the platform shapes it. It keeps its memory from one text to the next.
+class ShapedText {
+public:
+    // With the font that is selected in `context`. False when the platform fails.
+    bool Shape(std::u16string_view text, HDC context);
+
+    // From left to right.
+    std::span<const Cluster> Clusters() const { return clusters_; }
+    // Those of one cluster, from left to right, in thousandths of an em.
+    std::span<const uint16_t> Glyphs(const Cluster& cluster) const { return Slice(glyphs_, cluster); }
+    std::span<const int32_t> Advances(const Cluster& cluster) const { return Slice(advances_, cluster); }
+    std::span<const platform::GOFFSET> Offsets(const Cluster& cluster) const { return Slice(offsets_, cluster); }
+
+private:
+    template <typename T>
+    static std::span<const T> Slice(const std::vector<T>& values, const Cluster& cluster) {
+        return std::span(values).subspan(cluster.firstGlyph, cluster.glyphCount);
+    }
+
+    bool Itemize(std::u16string_view text);
+    bool AppendGlyphs(std::u16string_view text, platform::SCRIPT_ANALYSIS analysis, HDC context);
+    void AppendClusters(const platform::SCRIPT_ITEM& item, size_t firstGlyph);
+
+    platform::SCRIPT_CACHE cache_;
+    std::vector<platform::SCRIPT_ITEM> items_;
+    std::vector<uint8_t> levels_;
+    std::vector<size_t> visualToLogical_;
+    std::vector<size_t> logClusters_;  // Of the item shaped last.
+
+    std::vector<Cluster> clusters_;
+    std::vector<uint16_t> glyphs_;
+    std::vector<int32_t> advances_;
+    std::vector<platform::GOFFSET> offsets_;
+};
+
+}  // namespace qd

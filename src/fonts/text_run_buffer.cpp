@@ -1,0 +1,119 @@
+#include "fonts/text_run_buffer.h"
+
+#include <numeric>
+
+#include "export/support/encodings.h"
+#include "export/support/numbers.h"
+#include "platform/system.h"
+#include "platform/utf16.h"
+
+namespace qd {
+namespace {
+
+constexpr int32_t kAdjustmentEm = kGlyphSpaceEm * kAdjustmentsPerGlyphUnit;
+
+// Nothing unless the list covers the whole range.
+std::optional<int32_t> SumOf(std::span<const int32_t> advances, size_t first, size_t end) {
+    if (end > advances.size()) {
+        return std::nullopt;
+    }
+    const std::span<const int32_t> range = advances.subspan(first, end - first);
+    return ClampToInt(std::accumulate(range.begin(), range.end(), int64_t{0}));
+}
+
+}  // namespace
+
+bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
+    fontSize_ = run.fontSize;
+    scale_ = run.scale;
+    noShaping_ = run.noShaping;
+    characters_.clear();
+    advances_.clear();
+    glyphs.clear();
+
+    const bool keepsSelectors = !font.isSymbol && !noShaping_ && font.tables.embedded;
+    const bool keepsPairs = keepsSelectors && font.tables.cmap.mapsSupplementary;
+    const bool dropsControls = !font.isSymbol && !noShaping_;
+    bool followsBase = false;
+    for (std::u16string_view rest = run.text; !rest.empty();) {
+        const size_t first = run.text.size() - rest.size();
+        const char32_t c = platform::TakeCodePoint(rest);
+        const std::u16string_view units = run.text.substr(first, platform::Utf16Length(c));
+        // The last character ends where its glyph does, even if the page has a position for what might follow.
+        std::optional<int32_t> advance = rest.empty() ? std::nullopt : SumOf(run.advances, first, first + units.size());
+        if (c < u' ' && !font.isSymbol) {
+            advance = 0;
+        }
+
+        if (c <= u' ' && advance == 0 && dropsControls) {
+            continue;
+        }
+        const bool isSelector = IsVariationSelector(c);
+        if (IsSurrogate(c) || (units.size() > 1 && !keepsPairs) || (isSelector && !(keepsSelectors && followsBase))) {
+            Drop(advance);
+        } else {
+            Append(units, isSelector ? advance.value_or(0) : advance);
+            followsBase = !isSelector;
+        }
+    }
+    return !characters_.empty();
+}
+
+void TextRunBuffer::Append(std::u16string_view units, std::optional<int32_t> advance) {
+    const bool listed = advance && advances_.size() == characters_.size();
+    for (const char16_t unit : units) {
+        characters_.push_back(unit);
+        if (listed) {
+            advances_.push_back(*advance);
+            advance = 0;
+        }
+    }
+}
+
+// What follows a dropped character stays where the page has put it.
+void TextRunBuffer::Drop(std::optional<int32_t> advance) {
+    if (!advance || *advance == 0) {
+        return;
+    }
+    if (characters_.empty()) {
+        Append(u" ", advance);
+    } else {
+        advances_.back() = ClampToInt(int64_t{advances_.back()} + *advance);
+    }
+}
+
+void TextRunBuffer::ReplaceCharacters(std::u16string_view text) {
+    characters_ = text;
+    advances_.clear();
+}
+
+std::optional<int32_t> TextRunBuffer::HostAdvance(size_t first, size_t end) const {
+    return SumOf(advances_, first, end);
+}
+
+int32_t TextRunBuffer::ToTwips(int32_t thousandths) const {
+    return platform::MulDiv(thousandths, fontSize_, kGlyphSpaceEm);
+}
+
+int32_t TextRunBuffer::ToThousandths(int32_t twips) const {
+    return platform::MulDiv(twips, kGlyphSpaceEm, fontSize_);
+}
+
+int32_t TextRunBuffer::ToTenThousandths(int32_t twips) const {
+    return platform::MulDiv(twips, kAdjustmentEm, fontSize_);
+}
+
+int32_t TextRunBuffer::Scaled(int32_t length) const {
+    return platform::MulDiv(length, scale_, kUnscaled);
+}
+
+int32_t TextRunBuffer::Unscaled(int32_t length) const {
+    return scale_ == kUnscaled ? length : platform::MulDiv(length, kUnscaled, scale_);
+}
+
+// A viewer applies the horizontal scaling to the numbers of a TJ array as it does to the glyphs (ISO 32000-1, 9.4.4).
+int32_t TextRunBuffer::AdjustmentAfter(int32_t width, int32_t tenThousandths) const {
+    return ClampToInt(int64_t{width} * kAdjustmentsPerGlyphUnit - Unscaled(tenThousandths));
+}
+
+}  // namespace qd

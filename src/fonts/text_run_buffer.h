@@ -1,0 +1,88 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fonts/pdf_font.h"
+#include "fonts/shaped_text.h"
+
+namespace qd {
+
+// One run of text as the page gives it. Lengths are twips.
+struct RunText {
+    std::u16string_view text;
+    // From each unit of the text to the next, as far as the page gives positions.
+    std::span<const int32_t> advances;
+    int32_t fontSize = 0;
+    int32_t scale = kUnscaled;  // In percent.
+    // For the value of a form field, which needs one code for each character.
+    bool noShaping = false;
+};
+
+struct RunGlyph {
+    bool HasOffset() const { return offset.du != 0 || offset.dv != 0; }
+
+    uint16_t code = 0;    // What the content stream shows.
+    int32_t advance = 0;  // In twips.
+    // How far to move back before this glyph, in ten-thousandths of an em before horizontal scaling.
+    int32_t adjustment = 0;
+    platform::GOFFSET offset;  // From the pen, in thousandths of an em.
+    bool drawn = true;
+};
+
+// The run that is being written, on its way from characters to glyphs: Fill, then PDFFont::MapText. One buffer serves
+// every run of an export, so that a run needs no memory of its own.
+class TextRunBuffer {
+public:
+    // Takes the characters of the run that `font` can do something with. False when none are left.
+    bool Fill(const PDFFont& font, const RunText& run);
+    // Gives a filled run other characters, for which the page has no positions.
+    void ReplaceCharacters(std::u16string_view text);
+
+    // Makes the glyphs with the font that is selected in `context`, and tells `font` which text each stands for. False
+    // when the text cannot be shaped.
+    bool Shape(PDFFont& font, HDC context);
+
+    std::u16string_view Characters() const { return characters_; }
+    // That of the characters in a range of units. Nothing where the page leaves it to the font.
+    std::optional<int32_t> HostAdvance(size_t first, size_t end) const;
+    bool IsBlank() const { return characters_.find_first_not_of(u' ') == std::u16string::npos; }
+    bool NoShaping() const { return noShaping_; }
+
+    // Between thousandths of an em and twips.
+    int32_t ToTwips(int32_t thousandths) const;
+    int32_t ToThousandths(int32_t twips) const;
+    int32_t ToTenThousandths(int32_t twips) const;
+    // Between a length in the font and that length on the page, where the horizontal scaling has acted on it.
+    int32_t Scaled(int32_t length) const;
+    int32_t Unscaled(int32_t length) const;
+    // What makes a glyph that is `width` wide in the font advance by so many ten-thousandths of an em on the page.
+    int32_t AdjustmentAfter(int32_t width, int32_t tenThousandths) const;
+
+    FontKind kind = FontKind::WinAnsi;
+    std::vector<RunGlyph> glyphs;  // From left to right.
+
+private:
+    void Append(std::u16string_view units, std::optional<int32_t> advance);
+    void Drop(std::optional<int32_t> advance);
+
+    int32_t fontSize_ = 0;
+    int32_t scale_ = kUnscaled;
+    bool noShaping_ = false;
+    std::u16string characters_;
+    // For the first units of `characters_`. Only the sum over a character counts.
+    std::vector<int32_t> advances_;
+    ShapedText shaped_;
+};
+
+// Ten-thousandths of an em, the unit of adjustments, in a thousandth.
+inline constexpr int32_t kAdjustmentsPerGlyphUnit = 10;
+
+constexpr bool IsVariationSelector(char32_t c) {
+    return (c >= 0x180B && c <= 0x180D) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+}  // namespace qd

@@ -1,0 +1,169 @@
+#include "platform/shaping.h"
+
+#include <hb.h>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "platform/device_context.h"
+#include "platform/utf16.h"
+
+namespace qd::platform {
+namespace {
+
+// Stands in for joiners, selectors and the like while they are shaped. No font has that many glyphs.
+constexpr hb_codepoint_t kInvisibleGlyph = 0xFFFF;
+
+struct ShapedGlyph {
+    uint16_t id = 0;
+    size_t cluster = 0;  // Its first unit in the text.
+    int32_t advance = 0;
+    GOFFSET offset;
+};
+
+struct BufferDeleter {
+    void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+};
+
+uint16_t ToGlyphId(hb_codepoint_t glyph) {
+    return glyph < kInvisibleGlyph ? static_cast<uint16_t>(glyph) : 0;
+}
+
+uint16_t NominalGlyph(hb_font_t* font, char32_t c) {
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(font, c, &glyph) != 0 ? ToGlyphId(glyph) : 0;
+}
+
+ScriptResult MapCharacters(hb_font_t* font, std::u16string_view text, std::span<uint16_t> glyphs,
+                           std::span<size_t> logClusters, size_t& glyphCount) {
+    glyphCount = 0;
+    for (auto cluster = logClusters.begin(); !text.empty(); ++glyphCount) {
+        if (glyphCount == glyphs.size()) {
+            return ScriptResult::BufferTooSmall;
+        }
+        const char32_t c = TakeCodePoint(text);
+        glyphs[glyphCount] = NominalGlyph(font, c);
+        cluster = std::fill_n(cluster, Utf16Length(c), glyphCount);
+    }
+    return ScriptResult::Ok;
+}
+
+// False when the shaper gives up, as it does on a font whose rules run away.
+bool RunShaper(hb_font_t* font, hb_buffer_t* buffer, std::u16string_view text, const SCRIPT_ANALYSIS& analysis) {
+    hb_buffer_clear_contents(buffer);
+    const auto length = static_cast<int>(text.size());
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), length, 0, length);
+    if (hb_buffer_allocation_successful(buffer) == 0) {
+        throw std::bad_alloc();
+    }
+    // No language is set: the default would be that of the host's locale.
+    hb_buffer_set_script(buffer, hb_script_from_iso15924_tag(analysis.eScript));
+    hb_buffer_set_direction(buffer, analysis.IsRightToLeft() ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_invisible_glyph(buffer, kInvisibleGlyph);
+    return hb_shape_full(font, buffer, nullptr, 0, nullptr) != 0 && hb_buffer_allocation_successful(buffer) != 0;
+}
+
+// An invisible glyph is left out, unless it is all that its cluster has.
+void CollectGlyphs(hb_buffer_t* buffer, std::vector<ShapedGlyph>& shaped) {
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    shaped.clear();
+    for (unsigned i = 0; i < count; ++i) {
+        const uint32_t cluster = infos[i].cluster;
+        const bool hasCompany =
+            (!shaped.empty() && shaped.back().cluster == cluster) || (i + 1 < count && infos[i + 1].cluster == cluster);
+        if (infos[i].codepoint != kInvisibleGlyph || !hasCompany) {
+            shaped.push_back({ToGlyphId(infos[i].codepoint), cluster, positions[i].x_advance,
+                              GOFFSET{positions[i].x_offset, positions[i].y_offset}});
+        }
+    }
+}
+
+void FillLogClusters(std::span<const ShapedGlyph> shaped, bool rightToLeft, std::span<size_t> logClusters) {
+    const auto inReadingOrder = [&](size_t i) { return rightToLeft ? shaped.size() - 1 - i : i; };
+    size_t first = 0;
+    size_t next = 0;
+    for (size_t unit = 0; unit < logClusters.size(); ++unit) {
+        if (next < shaped.size() && shaped[inReadingOrder(next)].cluster <= unit) {
+            first = next;
+        }
+        while (next < shaped.size() && shaped[inReadingOrder(next)].cluster <= unit) {
+            ++next;
+        }
+        logClusters[unit] = inReadingOrder(first);
+    }
+}
+
+}  // namespace
+
+struct SCRIPT_CACHE::State {
+    std::unique_ptr<hb_buffer_t, BufferDeleter> buffer{hb_buffer_create()};
+    std::vector<ShapedGlyph> shaped;
+};
+
+SCRIPT_CACHE::SCRIPT_CACHE() = default;
+SCRIPT_CACHE::~SCRIPT_CACHE() = default;
+
+SCRIPT_CACHE::State& SCRIPT_CACHE::Get() {
+    if (!state_) {
+        state_ = std::make_unique<State>();
+    }
+    return *state_;
+}
+
+ScriptResult ScriptShape(HDC context, SCRIPT_CACHE& cache, std::u16string_view text, const SCRIPT_ANALYSIS& analysis,
+                         std::span<uint16_t> glyphs, std::span<size_t> logClusters, size_t& glyphCount) {
+    hb_font_t* font = SelectedShapingFont(context);
+    if (font == nullptr || logClusters.size() != text.size() || text.size() > std::numeric_limits<int>::max()) {
+        return ScriptResult::Failed;
+    }
+    if (analysis.eScript == SCRIPT_UNDEFINED) {
+        return MapCharacters(font, text, glyphs, logClusters, glyphCount);
+    }
+    auto& [buffer, shaped] = cache.Get();
+    if (!RunShaper(font, buffer.get(), text, analysis)) {
+        return ScriptResult::Failed;
+    }
+    CollectGlyphs(buffer.get(), shaped);
+    if (shaped.empty()) {
+        return ScriptResult::Failed;
+    }
+    if (shaped.size() > glyphs.size()) {
+        return ScriptResult::BufferTooSmall;
+    }
+    std::ranges::transform(shaped, glyphs.begin(), &ShapedGlyph::id);
+    FillLogClusters(shaped, analysis.IsRightToLeft(), logClusters);
+    glyphCount = shaped.size();
+    return ScriptResult::Ok;
+}
+
+ScriptResult ScriptPlace(HDC context, SCRIPT_CACHE& cache, std::span<const uint16_t> glyphs,
+                         const SCRIPT_ANALYSIS& analysis, std::span<int32_t> advances, std::span<GOFFSET> offsets) {
+    hb_font_t* font = SelectedShapingFont(context);
+    if (font == nullptr) {
+        return ScriptResult::Failed;
+    }
+    if (analysis.eScript == SCRIPT_UNDEFINED) {
+        std::ranges::transform(glyphs, advances.begin(),
+                               [font](uint16_t glyph) { return hb_font_get_glyph_h_advance(font, glyph); });
+        std::ranges::fill(offsets, GOFFSET{});
+        return ScriptResult::Ok;
+    }
+    const std::vector<ShapedGlyph>& shaped = cache.Get().shaped;
+    if (shaped.size() != glyphs.size()) {
+        return ScriptResult::Failed;
+    }
+    std::ranges::transform(shaped, advances.begin(), &ShapedGlyph::advance);
+    std::ranges::transform(shaped, offsets.begin(), &ShapedGlyph::offset);
+    return ScriptResult::Ok;
+}
+
+SCRIPT_FONTPROPERTIES ScriptGetFontProperties(HDC context) {
+    hb_font_t* font = SelectedShapingFont(context);
+    return {.wgKashida = font != nullptr ? NominalGlyph(font, kTatweel) : uint16_t{0}};
+}
+
+}  // namespace qd::platform

@@ -1,0 +1,89 @@
+#include "render/font_style.h"
+
+#include "export/support/numbers.h"
+#include "export/support/text.h"
+
+namespace qd {
+namespace {
+
+constexpr std::pair<std::u16string_view, std::u16string_view> kGenericFamilies[] = {
+    {u"serif", u"Times New Roman"},
+    {u"sans-serif", u"Helvetica"},
+    {u"monospace", u"Courier New"},
+    {u"cursive", u"Comic Sans MS"},
+};
+
+// False when the text does not hold the word.
+bool RemoveFirst(std::u16string& text, std::u16string_view word) {
+    const size_t at = text.find(word);
+    if (at != std::u16string::npos) {
+        text.erase(at, word.size());
+    }
+    return at != std::u16string::npos;
+}
+
+// Takes the first digits that "px" follows out of the text. A number that is too large stays.
+std::optional<int32_t> TakePixelSize(std::u16string& text) {
+    constexpr std::u16string_view kUnit = u"px";
+    for (size_t unit = text.find(kUnit); unit != std::u16string::npos; unit = text.find(kUnit, unit + 1)) {
+        const std::u16string_view before = std::u16string_view(text).substr(0, unit);
+        const size_t digits = TrimRight(before, u"0123456789").size();
+        if (digits < unit) {
+            const std::optional<int32_t> size = TryParseInt(before.substr(digits));
+            if (size) {
+                text.erase(digits, unit + kUnit.size() - digits);
+            }
+            return size;
+        }
+    }
+    return std::nullopt;
+}
+
+std::u16string_view Unquote(std::u16string_view name) {
+    const bool quoted = (name.starts_with(u'"') || name.starts_with(u'\'')) && name.ends_with(name.front());
+    return quoted ? name.substr(1, name.size() - 2) : name;
+}
+
+}  // namespace
+
+FontRequest ReadFontRequest(const StyleRecord& style) {
+    const std::u16string_view slant = style.GetProperty(Property::FontStyle);
+    const std::u16string_view weight = style.GetProperty(Property::FontWeight);
+    FontRequest request = {
+        .family = std::u16string(style.GetProperty(Property::FontFamily)),
+        .size = TruncateToInt(style.GetLength(u"font-size", style.GetProperty(Property::FontSize))),
+        .bold = weight == u"bold" || weight == u"bolder",
+        .italic = slant == u"italic" || slant == u"oblique",
+    };
+    if (const auto shorthand = style.FindValue(u"font")) {
+        ParseFontShorthand(*shorthand, request);
+    }
+    if (const auto scaling = style.FindValue(u"characterScaling")) {
+        request.characterScaling = ParseInt(*scaling);
+    }
+    return request;
+}
+
+void ParseFontShorthand(std::u16string_view value, FontRequest& request) {
+    std::u16string rest(value);
+    request.bold = RemoveFirst(rest, u"bold") || request.bold;
+    request.italic = RemoveFirst(rest, u"italic") || request.italic;
+    request.size = TakePixelSize(rest).value_or(request.size);
+    request.family = TrimLeft(rest, u" ");
+}
+
+std::u16string_view FamilyList::TakeFace() {
+    std::u16string_view name = TakeUntil(rest_, u',');
+    if (isList_) {
+        name = Trim(name);
+        rest_ = TrimLeft(rest_);
+    }
+    for (const auto& [generic, face] : kGenericFamilies) {
+        if (name == generic) {
+            return face;
+        }
+    }
+    return Unquote(name);
+}
+
+}  // namespace qd

@@ -1,0 +1,105 @@
+#include <algorithm>
+#include <cmath>
+
+#include "export/exporter.h"
+#include "export/support/errors.h"
+#include "export/support/text.h"
+#include "render/font_style.h"
+
+namespace qd {
+namespace {
+
+// Takes the next word off a list that white space separates. Empty at its end.
+std::string_view TakeWord(std::string_view& list) {
+    const auto* begin = std::find_if_not(list.begin(), list.end(), IsWhiteSpace<char>);
+    const auto* end = std::find_if(begin, list.end(), IsWhiteSpace<char>);
+    list = {end, list.end()};
+    return {begin, end};
+}
+
+// Returns where the text begins, and leaves the steps from each x to the next in `buffers`.
+Point ReadPositions(const StyleRecord& style, TextBuffers& buffers) {
+    const auto valueOrZero = [&](std::u16string_view name) {
+        const std::u16string_view value = style.GetValue(name);
+        return value.empty() ? u"0" : value;
+    };
+    const float y = ParseFloat(valueOrZero(u"y"));
+    const std::u16string_view xs = valueOrZero(u"x");
+    buffers.xList.resize(xs.size());
+    std::ranges::copy(xs, buffers.xList.begin());
+    buffers.advances.clear();
+
+    std::optional<Point> origin;
+    int32_t previous = 0;
+    std::string_view rest = buffers.xList;
+    for (std::string_view word = TakeWord(rest); !word.empty(); word = TakeWord(rest)) {
+        const std::optional<float> x = TryParseFloat(word);
+        if (!x) {
+            ThrowError(Result::Failure);
+        }
+        const int32_t current = TruncateToInt(*x);
+        if (origin) {
+            buffers.advances.push_back(ClampToInt(int64_t{current} - previous));
+        } else {
+            origin = {*x, y};
+        }
+        previous = current;
+    }
+    return origin.value_or(Point());
+}
+
+// How far the anchor and the baseline move a text in the font that is selected in `context`.
+Point AlignmentShift(const StyleRecord& style, HDC context, std::u16string_view text, int32_t size) {
+    const std::u16string_view anchor = style.GetValue(u"text-anchor");
+    const bool middle = anchor == u"middle";
+    const bool end = anchor == u"end";
+    const bool central = style.GetValue(u"dominant-baseline") == u"central";
+    if (!middle && !end && !central) {
+        return {};
+    }
+    const platform::SIZE extent = platform::GetTextExtentPoint32W(context, text).value_or(platform::SIZE());
+    const auto toTwips = [&](int32_t thousandths) {
+        return static_cast<float>(thousandths) / kGlyphSpaceEm * std::abs(static_cast<float>(size));
+    };
+    const int32_t before = middle ? extent.cx / 2 : end ? extent.cx : 0;
+    return {toTwips(-before), toTwips(central ? extent.cy / 2 : 0)};
+}
+
+}  // namespace
+
+void PDFExporter::RenderText(const SVGElement& element, StructPosition position) {
+    if (element.children.empty() || !element.children.front()->isText) {
+        return;
+    }
+    const std::u16string_view text = element.children.front()->GetName();
+    if (text.empty()) {
+        return;
+    }
+    FontRequest request = ReadFontRequest(Style());
+    ChooseFont(request);
+    SelectFontObject(fonts_.records[fonts_.current].Handle());
+
+    const Point origin = ReadPositions(Style(), text_);
+    const Point shift = AlignmentShift(Style(), Settings().referenceDC, text, request.size);
+    if (const SVGAttribute* meaning = IsTagged() ? element.FindAttribute(u"textMeaning") : nullptr) {
+        position.textMeaning = ParseInt(meaning->value);
+    }
+    ApplyPaintStyle();
+    // The page is upside down. Mirrored about their baseline, the glyphs stand upright.
+    WriteMatrix({.d = -1, .e = shift.x, .f = 2 * origin.y + shift.y});
+    WriteTextRun(text, {TruncateToInt(origin.x), TruncateToInt(origin.y)}, request.size, text_.advances, position);
+}
+
+void PDFExporter::ChooseFont(FontRequest& request) {
+    const std::u16string list = std::move(request.family);
+    FamilyList families(list);
+    do {
+        request.family = families.TakeFace();
+        if (SelectFont(request, true)) {
+            return;
+        }
+    } while (!families.AtEnd());
+    SelectFont(request, false);
+}
+
+}  // namespace qd

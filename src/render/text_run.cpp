@@ -1,0 +1,133 @@
+#include "export/exporter.h"
+#include "platform/system.h"
+
+namespace qd {
+namespace {
+
+// After a gap of more than 30 em, a new text object begins instead.
+constexpr int32_t kLowestAdjustment = -30 * kGlyphSpaceEm * kAdjustmentsPerGlyphUnit;
+
+// Shows the glyphs of one run, in as few text objects as their positions allow.
+class GlyphWriter {
+public:
+    GlyphWriter(PDFExporter& pdf, const TextRunBuffer& run, const TextState& state, TwipPoint origin)
+        : pdf_(pdf), run_(run), state_(state), pen_(origin) {}
+
+    // Returns the x at which the run ends.
+    int32_t Write() {
+        for (const RunGlyph& glyph : run_.glyphs) {
+            if (glyph.code == 0 && !IsSingleByte(run_.kind)) {
+                // The font has no such character, and its place stays empty.
+                EndObject();
+            } else if (glyph.HasOffset()) {
+                WriteApart(glyph);
+            } else if (glyph.drawn) {
+                WriteInLine(glyph);
+            }
+            pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
+        }
+        EndObject();
+        return pen_.x;
+    }
+
+private:
+    void WriteInLine(const RunGlyph& glyph) {
+        if (glyph.adjustment < kLowestAdjustment) {
+            EndObject();
+        }
+        if (!objectOpen_) {
+            BeginObject(pen_);
+        } else if (glyph.adjustment != 0) {
+            pdf_.CloseTextString();
+            pdf_.ContentWriteFixed(glyph.adjustment, kAdjustmentsPerGlyphUnit);
+            pdf_.ReopenTextString();
+        }
+        WriteCode(glyph.code);
+    }
+
+    // In text space y grows upwards, as it does for the shaper.
+    void WriteApart(const RunGlyph& glyph) {
+        EndObject();
+        BeginObject({ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
+                     ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))});
+        WriteCode(glyph.code);
+        EndObject();
+    }
+
+    void WriteCode(uint16_t code) {
+        const auto byte = static_cast<uint8_t>(code);
+        if (run_.kind == FontKind::WinAnsi) {
+            if (byte == '\\' || byte == '(' || byte == ')') {
+                pdf_.ContentPutChar('\\');
+            }
+            pdf_.ContentPutChar(static_cast<char>(byte));
+        } else if (run_.kind == FontKind::Symbol) {
+            std::string digits;
+            AppendHex(digits, {&byte, 1}, LetterCase::Lower);
+            pdf_.ContentWrite(digits);
+        } else {
+            pdf_.ContentWriteHex4(code);
+        }
+    }
+
+    void BeginObject(TwipPoint at) {
+        const bool literal = run_.kind == FontKind::WinAnsi;
+        pdf_.WriteTextState(state_, at);
+        pdf_.BeginTextString(literal ? '(' : '<', literal ? ')' : '>');
+        objectOpen_ = true;
+    }
+
+    void EndObject() {
+        pdf_.CloseTextString();
+        pdf_.EndTextObject();
+        objectOpen_ = false;
+    }
+
+    PDFExporter& pdf_;
+    const TextRunBuffer& run_;
+    TextState state_;
+    TwipPoint pen_;
+    bool objectOpen_ = false;
+};
+
+// From the font's ascent to its descent, or to the baseline for a run of spaces.
+TwipRect RunBox(const PDFFont& font, int32_t size, TwipPoint origin, int32_t right, bool blank) {
+    const FontTables& tables = font.tables;
+    const int32_t em = tables.usable ? tables.unitsPerEm : kGlyphSpaceEm;
+    const int64_t ascent = platform::MulDiv(tables.usable ? tables.ascender : font.metrics.tmAscent, size, em);
+    const int64_t descent = platform::MulDiv(tables.usable ? -tables.descender : font.metrics.tmDescent, size, em);
+    return {origin.x, ClampToInt(origin.y - ascent), right, blank ? origin.y : ClampToInt(origin.y + descent)};
+}
+
+}  // namespace
+
+void PDFExporter::WriteTextRun(std::u16string_view text, TwipPoint origin, int32_t size,
+                               std::span<const int32_t> advances, const StructPosition& position) {
+    const PDFFont& record = fonts_.records[fonts_.current];
+    PDFFont& font = fonts_.Original(fonts_.current);
+    TextRunBuffer& run = text_.run;
+    if (!run.Fill(font, {.text = text, .advances = advances, .fontSize = size, .scale = record.requestedWidth})) {
+        return;
+    }
+    // In a symbol font, even the code of the space may show something.
+    const bool blank = !font.isSymbol && run.IsBlank();
+    if (blank && !links_.open) {
+        return;
+    }
+    SelectFontObject(record.Handle());
+    if (!font.MapText(run)) {
+        return;
+    }
+    font.usedInText = true;
+    const TextState state = {.fontResource = UseFontResource(font.TextResource(run.kind)),
+                             .fontSize = size,
+                             .simulation = record.simulation,
+                             .scaling = record.requestedWidth};
+
+    BeginTaggedText(position);
+    const int32_t right = GlyphWriter(*this, run, state, origin).Write();
+    EndMarkedContent();
+    ExtendLinkArea(RunBox(font, size, origin, right, blank), position);
+}
+
+}  // namespace qd
