@@ -70,8 +70,7 @@ void PDFFont::ComputeDescriptor() {
         TakeTableValues(tables, descriptor);
     }
     if (isSymbol && !tables.embedded) {
-        usedCodes.lowest = ' ';
-        usedCodes.highest = UINT8_MAX;
+        usedCodes = {.lowest = ' ', .highestByte = UINT8_MAX};
     }
     BuildNames();
 }

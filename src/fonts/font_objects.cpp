@@ -259,7 +259,7 @@ void PDFExporter::WriteCompositeFont(PDFFont& font) {
     const FontProgram program = WriteFontProgram(*this, font, conformance_.level);
     const std::string name = font.BaseFontName();
     const ObjectNumber descriptor = WriteFontDescriptor(*this, font, name, program);
-    if (font.simpleResource.object != 0) {
+    if (font.usedSingleBytes && font.simpleResource.object != 0) {
         const UsedCodes& codes = font.usedCodes;
         WriteSimpleFontDictionary(*this, font,
                                   {font.simpleResource.object, name, codes.lowest, codes.highestByte, descriptor});

@@ -39,7 +39,6 @@ std::optional<size_t> FindSharedTables(const PDFFont& font, std::span<const PDFF
 
 void UsedCodes::Add(uint16_t code) {
     lowest = std::min(lowest, code);
-    highest = std::max(highest, code);
     if (code <= kLastByte) {
         highestByte = std::max(highestByte, code);
     }
@@ -152,7 +151,6 @@ int32_t PDFFont::AddWidth(GlyphId glyph) {
         return tables.fixedWidth;
     }
     const int32_t width = tables.GlyphWidth(glyph);
-    usedCodes.Add(glyph);
     usedWidths.Add(glyph, width);
     return width;
 }

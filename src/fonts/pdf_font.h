@@ -47,12 +47,11 @@ struct FontDescriptor {
     platform::FontBox box;
 };
 
-// The span of the codes, CIDs or glyphs in use.
+// The span of codes that a simple font must give widths for.
 struct UsedCodes {
     void Add(uint16_t code);
 
     uint16_t lowest = 0xFFFF;
-    uint16_t highest = 0;
     uint16_t highestByte = 0;  // The highest below 256.
 };
 

@@ -3,24 +3,11 @@
 #include <hb.h>
 
 #include <map>
-#include <memory>
 #include <span>
 
 #include "platform/fonts.h"
 
 namespace qd::platform {
-
-template <auto kDestroy>
-struct Destroyer {
-    template <typename Object>
-    void operator()(Object* object) const {
-        kDestroy(object);
-    }
-};
-
-// Owns an object of a C library.
-template <typename Object, auto kDestroy>
-using Owned = std::unique_ptr<Object, Destroyer<kDestroy>>;
 
 using Blob = Owned<hb_blob_t, hb_blob_destroy>;
 

@@ -3,12 +3,12 @@
 #include <array>
 #include <compare>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/owned.h"
 #include "qd/platform.h"
 
 // The installed fonts, selected into device contexts and measured there. Measures are in the units of the font's
@@ -123,15 +123,8 @@ std::optional<uint32_t> GetFontDataSize(HDC context, TableTag table);
 // Returns the number of bytes copied, which is smaller than the buffer where the table or the file ends.
 size_t GetFontData(HDC context, TableTag table, size_t offset, std::span<uint8_t> buffer);
 
-struct FontDeleter {
-    void operator()(HFONT font) const { DeleteObject(font); }
-};
-using OwnedFont = std::unique_ptr<QdFont, FontDeleter>;
-
-struct ScreenReleaser {
-    void operator()(HDC context) const { ReleaseDC(context); }
-};
-using ScreenDC = std::unique_ptr<QdDeviceContext, ScreenReleaser>;
+using OwnedFont = Owned<QdFont, DeleteObject>;
+using ScreenDC = Owned<QdDeviceContext, ReleaseDC>;
 
 // Keeps a font selected for as long as it lives.
 class ScopedFont {

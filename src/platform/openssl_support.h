@@ -4,25 +4,14 @@
 #include <openssl/err.h>
 
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <span>
 #include <string>
 
+#include "platform/owned.h"
+
 // For the platform layer's own files that call OpenSSL.
 namespace qd::platform {
-
-template <auto Free>
-struct FreeWith {
-    template <typename T>
-    void operator()(T* object) const {
-        Free(object);
-    }
-};
-
-// Owns an object of a C library that `Free` releases.
-template <typename T, auto Free>
-using Owned = std::unique_ptr<T, FreeWith<Free>>;
 
 // OpenSSL's error queue belongs to the thread, and so to the host, which would take our errors for its own.
 // This drops whatever is queued during its lifetime.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device_context.h"
+#include "platform/owned.h"
 #include "platform/utf16.h"
 
 namespace qd::platform {
@@ -21,10 +22,6 @@ struct ShapedGlyph {
     size_t cluster = 0;  // Its first unit in the text.
     int32_t advance = 0;
     GOFFSET offset;
-};
-
-struct BufferDeleter {
-    void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
 };
 
 uint16_t ToGlyphId(hb_codepoint_t glyph) {
@@ -100,7 +97,7 @@ void FillLogClusters(std::span<const ShapedGlyph> shaped, bool rightToLeft, std:
 }  // namespace
 
 struct SCRIPT_CACHE::State {
-    std::unique_ptr<hb_buffer_t, BufferDeleter> buffer{hb_buffer_create()};
+    Owned<hb_buffer_t, hb_buffer_destroy> buffer{hb_buffer_create()};
     std::vector<ShapedGlyph> shaped;
 };
 
