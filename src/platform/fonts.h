@@ -101,7 +101,7 @@ std::optional<TEXTMETRICW> GetTextMetricsW(HDC context);
 std::optional<OUTLINETEXTMETRICW> GetOutlineTextMetricsW(HDC context);
 // The advances of the characters from `first` on.
 bool GetCharWidth32W(HDC context, char32_t first, std::span<int32_t> widths);
-// Without kerning. Scripts that need shaping are measured as shaped.
+// Scripts that need shaping are measured as shaped, all others without kerning or ligatures.
 std::optional<SIZE> GetTextExtentPoint32W(HDC context, std::u16string_view text);
 
 using TableTag = uint32_t;

@@ -42,11 +42,10 @@ void RequireAllocated(hb_buffer_t* buffer) {
 }
 
 int64_t ShapedWidth(hb_font_t* font, hb_buffer_t* buffer, hb_script_t script) {
-    const hb_feature_t noKerning = {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
     hb_buffer_set_script(buffer, script);
     const bool rightToLeft = hb_script_get_horizontal_direction(script) == HB_DIRECTION_RTL;
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_shape(font, buffer, &noKerning, 1);
+    hb_shape(font, buffer, nullptr, 0);
 
     unsigned count = 0;
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);

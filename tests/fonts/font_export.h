@@ -8,9 +8,23 @@
 
 namespace qd::test {
 
+// The fsType of a font that may not be embedded.
+inline constexpr uint16_t kRestricted = 0x0002;
+
 inline std::string TextIn(std::string_view family, std::string_view text, std::string_view attributes = "") {
     return R"(<text x="500" y="2000" font-size="400" font-family=")" + std::string(family) + "\" " +
            std::string(attributes) + ">" + std::string(text) + "</text>";
+}
+
+// Liberation Sans with its ASCII glyphs in the private area, as symbol fonts have them.
+inline FontFile SymbolFont() {
+    const std::string cmap = Words({0, 1, 3, 0, 0, 12}) + Words({4, 32, 0, 4, 4, 1, 0}) +
+                             Words({0xF07E, 0xFFFF, 0, 0xF020, 0xFFFF, 3 - 0xF020, 1, 0, 0});
+    return FontFile(u"Arial")
+        .Replace("cmap", cmap)
+        .SetCodePages(1U << 31)
+        .Set16("OS/2", 64, 0xF020)
+        .Set16("OS/2", 66, 0xF07E);
 }
 
 inline Request Archival(bool tagged = false) {

@@ -8,7 +8,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr uint16_t kRestricted = 0x0002;
 constexpr auto kBoldItalic = R"(font-weight="bold" font-style="italic")";
 
 // A name table whose records all hold a PostScript name: the platform, the encoding, and the text as stored.
@@ -21,17 +20,6 @@ std::string NameTable(const std::vector<std::tuple<int, int, std::string>>& name
         storage += text;
     }
     return table + storage;
-}
-
-// Liberation Sans with its ASCII glyphs in the private area, as symbol fonts have them.
-FontFile SymbolFont() {
-    const std::string cmap = Words({0, 1, 3, 0, 0, 12}) + Words({4, 32, 0, 4, 4, 1, 0}) +
-                             Words({0xF07E, 0xFFFF, 0, 0xF020, 0xFFFF, 3 - 0xF020, 1, 0, 0});
-    return FontFile(u"Arial")
-        .Replace("cmap", cmap)
-        .SetCodePages(1U << 31)
-        .Set16("OS/2", 64, 0xF020)
-        .Set16("OS/2", 66, 0xF07E);
 }
 
 TEST(FontChoice, RequestsForOneFaceShareItsObjects) {

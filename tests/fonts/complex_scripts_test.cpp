@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+
+#include "fonts/font_export.h"
+#include "support/drawn_glyphs.h"
+
+namespace qd::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr const char* kArabic = "Noto Naskh Arabic";
+
+std::string LargeText(const std::string& family, const std::string& text, const std::string& xs = "500") {
+    return R"(<text y="2000" font-size="1000" x=")" + xs + R"(" font-family=")" + family + "\">" + text + "</text>";
+}
+
+std::vector<std::string> GlyphTexts(const std::string& body) {
+    std::vector<std::string> texts;
+    for (const DrawnGlyph& glyph : DrawnGlyphs(ExportPage(body).pdf)) {
+        texts.push_back(glyph.text);
+    }
+    return texts;
+}
+
+// How many stretches of ink a page has from left to right.
+int InkStretches(const Bitmap& bitmap) {
+    int stretches = 0;
+    bool inked = false;
+    for (int x = 0; x < bitmap.width; ++x) {
+        bool columnInked = false;
+        for (int y = 0; y < bitmap.height && !columnInked; ++y) {
+            columnInked = bitmap.At(x, y)[0] < 128;
+        }
+        stretches += columnInked && !inked ? 1 : 0;
+        inked = columnInked;
+    }
+    return stretches;
+}
+
+TEST(ComplexScripts, LookAsAnOutsideRendererDrawsThem) {
+    const std::pair<const char*, const char*> rows[] = {
+        {kArabic, "بِسْمِ السَّلَامُ عَلَيْكُمْ"},       {"Noto Sans Devanagari", "क्षत्रिय हिन्दी कृष्ण पूर्ण"},
+        {"Noto Sans Hebrew", "בְּרֵאשִׁית בָּרָא"},  {"DejaVu Sans", "q&#x301;&#x323; X&#x308;"},
+        {"DejaVu Sans", "ab אב (12) גד cd"},
+    };
+    for (const auto& [family, text] : rows) {
+        const Bitmap drawn = RenderPdf(ExportPage(LargeText(family, text)).pdf);
+        // A4 rounded up to whole pixels, so that both are drawn at one scale.
+        const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="11920" height="16840">)" +
+                                LargeText(family, text) + "</svg>";
+        EXPECT_LT(Difference(drawn, RenderSvg(svg, drawn.width, drawn.height)), 0.01) << text;
+    }
+}
+
+TEST(Kashidas, CloseTheGapsInAWordThatThePageHasWidened) {
+    const std::vector<double> natural = GlyphXs(ExportPage(LargeText(kArabic, "سم")).pdf);
+    const std::vector<double> drawnOut = GlyphXs(ExportPage(LargeText(kArabic, "ســم")).pdf);
+    const double kashida = drawnOut.at(2) - drawnOut.at(1);
+    const auto widened = [&](double kashidas) {
+        const double seenWidth = 658;
+        return LargeText(kArabic, "سم", "500 " + std::to_string(500 + seenWidth + kashidas * kashida));
+    };
+    EXPECT_THAT(GlyphTexts(widened(0.5)), ElementsAre("م", "س"));
+    EXPECT_THAT(GlyphTexts(widened(2)), ElementsAre("م", "ـ", "ـ", "س"));
+    EXPECT_THAT(GlyphTexts(widened(2.5)), ElementsAre("م", "ـ", "ـ", "ـ", "س"));
+
+    const std::string pdf = ExportPage(widened(2.5)).pdf;
+    const double start = natural.at(1);
+    EXPECT_THAT(GlyphXs(pdf),
+                ::testing::Pointwise(::testing::DoubleNear(1.5),
+                                     {500.0, start, start + kashida, start + 1.5 * kashida, start + 2.5 * kashida}));
+    EXPECT_EQ(InkStretches(RenderPdf(pdf, 1, 144)), 1);
+}
+
+TEST(Kashidas, StandOnlyBetweenTwoArabicLetters) {
+    for (const char* text : {"س م", "aسb", "שלם"}) {
+        EXPECT_EQ(GlyphTexts(LargeText("DejaVu Sans", text, "500 3000 6000")).size(), 3U) << text;
+    }
+}
+
+TEST(GlyphText, OfALigatureIsAllItsCharacters) {
+    EXPECT_THAT(ReadBack(ExportPage(LargeText("DejaVu Sans", "office&#x301;"))), HasSubstr("office\u0301"));
+}
+
+TEST(GlyphText, OfALetterDoesNotTakeOnTheMarkThatFirstFollowedIt) {
+    EXPECT_THAT(GlyphTexts(LargeText("DejaVu Sans", "q&#x301;q")), ElementsAre("q", "\u0301", "q"));
+    EXPECT_THAT(GlyphTexts(LargeText("Noto Sans Hebrew", "בָב")), ElementsAre("ב", "\u05B8", "ב"));
+    EXPECT_THAT(GlyphTexts(LargeText("Noto Sans Devanagari", "किपिक")), ::testing::Contains("क").Times(2));
+}
+
+TEST(GlyphText, IsNoSpaceWhereAJoinerOrADirectionMarkStood) {
+    EXPECT_THAT(GlyphTexts(LargeText("DejaVu Sans", "a&#x200C;b&#x200E;c")), ElementsAre("a", "b", "c"));
+}
+
+}  // namespace
+}  // namespace qd::test

@@ -1,0 +1,150 @@
+#include <gmock/gmock.h>
+
+#include "render/font_style.h"
+#include "support/drawn_glyphs.h"
+#include "support/export.h"
+#include "support/tools.h"
+
+namespace qd::test {
+namespace {
+
+using ::testing::DoubleNear;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::Pointwise;
+
+// At this size, a thousandth of an em is one twip.
+std::string Text(const std::string& attributes, const std::string& text, const std::string& family = "Arial") {
+    const char* y = attributes.find("y=") == std::string::npos ? R"( y="2000">)" : ">";
+    return R"(<g font-size="1000" font-family=")" + family + "\"><text " + attributes + y + text + "</text></g>";
+}
+
+TEST(Text, IsReadBackInEveryScript) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"Arial", "Größe (5 €) “naïve” \\ fi"},
+        {"Arial", "Καλημέρα κόσμε"},
+        {"Times New Roman", "Съешь же ещё"},
+        {"WenQuanYi Micro Hei", "潮汐 ひらがな 한국어"},
+        {"DejaVu Sans", "a😀b𝔸"},
+        {"Nimbus Sans", "CFF outlines"},
+        {"Noto Sans Hebrew", "שלום עולם"},
+    };
+    for (const auto& [family, text] : rows) {
+        const std::string pdf = ExportPage(Text(R"(x="500" font-size="400")", text, family)).pdf;
+        EXPECT_THAT(RunOn(pdf, {"pdftotext", "@", "-"}), HasSubstr(text));
+        // MuPDF gives right-to-left text in the order in which it is drawn.
+        const std::string_view drawn = family == std::string_view("Noto Sans Hebrew") ? "םלוע םולש" : text;
+        EXPECT_THAT(RunOn(pdf, {"mutool", "draw", "-q", "-F", "txt", "@"}), HasSubstr(drawn));
+    }
+}
+
+TEST(Text, IsOneTextObjectWithTheDifferencesFromTheFontsWidths) {
+    EXPECT_THAT(ExportPage(Text(R"(x="100.9 822.2 1368" y="300 999")", "Hel")).Content(),
+                HasSubstr("w\r1 0 0 -1 0 30 cm\nBT\n/F1 50 Tf\n5 15 Td\n[<002B0048>10<004F>] TJ\nET\nQ\n"));
+}
+
+TEST(Text, StandsAtThePagesPositionsAndElsewhereAtTheFontsOwn) {
+    struct Row {
+        const char* why;
+        const char* attributes;
+        const char* text;
+        std::vector<double> xs;
+        const char* family = "Arial";
+    };
+    const Row rows[] = {
+        {"listed", R"(x="100 900 950 3000")", "Wide", {100, 900, 950, 3000}},
+        {"backwards", R"(x="900 100 500")", "abc", {900, 100, 500}},
+        {"condensed", R"(x="100 900 950 3000" characterScaling="50")", "Wide", {100, 900, 950, 3000}},
+        {"expanded", R"(x="100 900 950 3000" characterScaling="170")", "Wide", {100, 900, 950, 3000}},
+        {"one x", R"(x="100")", "aЖΩb", {100, 656, 1579, 2327}},
+        {"one x, condensed", R"(x="100" characterScaling="50")", "aЖb", {100, 378, 840}},
+        {"one x, CJK", R"(x="100")", "潮汐潮", {100, 1100, 2100}, "WenQuanYi Micro Hei"},
+        {"short list", R"(x="100 1000")", "aЖ b", {100, 1000, 1923, 2201}},
+        {"no glyph", R"(x="100 700 1900")", "a潮b", {100, 1900}},
+        {"no glyph, short list", R"(x="100 700")", "a潮b", {100, 1065}},
+        {"pair", R"(x="100 700 700 2000")", "a😀b", {100, 700, 2000}, "DejaVu Sans"},
+        {"dropped pair", R"(x="100 700 1000 2000")", "a😀b", {100, 2000}},
+        {"dropped pair, now a space", R"(x="100 700 1000")", "😀b", {100, 1000}},
+        {"selector", R"(x="100 700 800")", "a&#xFE0F;b", {100, 800}},
+        {"controls and empty spaces go", R"(x="100 700 700 700")", "a&#9; b", {100, 700}},
+        {"after a mark", R"(x="100 1500 1500")", "q&#x301;b", {100, 654, 1500}, "DejaVu Sans"},
+        {"right to left", R"(x="100 700 1700 2000")", "aאבb", {100, 700, 1000, 2000}, "DejaVu Sans"},
+        {"middle", R"(x="3000" text-anchor="middle")", "ab", {2444, 3000}},
+        {"end, condensed", R"(x="3000" text-anchor="end" characterScaling="50")", "ab", {2444, 2722}},
+    };
+    for (const Row& row : rows) {
+        const std::string pdf = ExportPage(Text(row.attributes, row.text, row.family)).pdf;
+        EXPECT_THAT(GlyphXs(pdf), Pointwise(DoubleNear(1.5), row.xs)) << row.why;
+    }
+}
+
+TEST(Text, MovesDownByHalfItsLineForACentralBaseline) {
+    EXPECT_NEAR(DrawnGlyphs(ExportPage(Text("", "a")).pdf).at(0).y, 2000, 0.1);
+    EXPECT_NEAR(DrawnGlyphs(ExportPage(Text(R"(dominant-baseline="central")", "a")).pdf).at(0).y, 2558, 0.1);
+}
+
+TEST(Text, BeginsAnewAfterAGapOfMoreThanThirtyEm) {
+    EXPECT_THAT(ExportPage(Text(R"(x="0 30556")", "ab")).Content(), HasSubstr("[<0044>-30000<0045>] TJ"));
+    EXPECT_THAT(ExportPage(Text(R"(x="0 30557")", "ab")).Content(),
+                HasSubstr("[<0044>] TJ\nET\nBT\n/F1 50 Tf\n1527.85 100 Td\n[<0045>] TJ"));
+}
+
+TEST(Text, WithNothingToShowLeavesNoTextObjectAndNoFont) {
+    for (const char* text : {"", "   ", "&#9;", "&#xFE0F;", "<tspan>a</tspan>b"}) {
+        const Exported exported = ExportPage(Text("", text));
+        EXPECT_THAT(exported.Content(), Not(HasSubstr("BT"))) << text;
+        EXPECT_THAT(exported.pdf, Not(HasSubstr("FontDescriptor"))) << text;
+    }
+}
+
+TEST(Text, EndsTheExportOnAnUnreadableNumber) {
+    for (const char* attribute : {R"(x="1 b")", R"(y="up")", R"(characterScaling="")", R"(textMeaning="x")"}) {
+        Request request;
+        request.structure = "{}";
+        request.pages = {Page(Text(attribute, "a"))};
+        EXPECT_EQ(Export(request).result, QD_FAILURE) << attribute;
+    }
+}
+
+TEST(Text, GivesASoundFileWhateverItsNumbers) {
+    std::string body;
+    for (const std::string size : {"0", "1", "-240", "2e9", "1e30"}) {
+        for (const std::string scaling : {"0", "1", "-50", "2147483647"}) {
+            const std::string attributes = R"(text-anchor="end" y="3e38" x="-3e9 3e9 0 2e6 4e6 -1e30" font-size=")" +
+                                           size + R"(" characterScaling=")" + scaling + '"';
+            body += Text(attributes, "aسَلام潮q&#x301;", "DejaVu Sans");
+        }
+    }
+    EXPECT_LT(ExportPage(body).Content().size(), 100'000U);
+}
+
+TEST(Text, TakesTheFirstInstalledFamilyInTheStyleAskedFor) {
+    const std::pair<const char*, const char*> rows[] = {
+        {R"(font-family="'No Such Face' , , serif, monospace")", "+LiberationSerif\n"},
+        {R"(font-family="'monospace', 'DejaVu Serif',")", "+DejaVuSerif\n"},
+        {R"(font-family="sans-serif" font-weight="700" font-style="oblique")", "+LiberationSans-Italic\n"},
+        {R"(font-weight="bolder")", "+LiberationSans-Bold\n"},
+        {R"(font="italic bold 240px monospace")", "+LiberationMono-BoldItalic\n"},
+    };
+    for (const auto& [attributes, name] : rows) {
+        EXPECT_THAT(ExportPage(Text(attributes, "a")).pdf, HasSubstr(name)) << attributes;
+    }
+}
+
+TEST(FontShorthand, LeavesWhatItDoesNotKnowAsTheFamily) {
+    const std::tuple<std::u16string_view, int32_t, std::u16string_view> rows[] = {
+        {u"bold 12px Arial ", 12, u"Arial "},
+        {u"italic 10px", 10, u""},
+        {u"px 1.5px A", 5, u"px 1. A"},
+        {u"99999999999px 3px A", 7, u"99999999999px 3px A"},
+    };
+    for (const auto& [value, size, family] : rows) {
+        FontRequest request = {.family = u"Earlier", .size = 7};
+        ParseFontShorthand(value, request);
+        EXPECT_EQ(request.size, size);
+        EXPECT_EQ(request.family, family);
+    }
+}
+
+}  // namespace
+}  // namespace qd::test
