@@ -37,6 +37,9 @@ void WriteAction(PDFExporter& pdf, const LinkTarget& target, ObjectNumber file) 
         if (!target.destination.empty()) {
             pdf.WriteNameKey(Name::D);
             pdf.WriteTextString(target.destination, TextEncoding::Utf16);
+        } else if (target.action == LinkAction::GoToRemote) {
+            // The entry is required, and readers drop a link that lacks it. This is the other document's first page.
+            pdf.WriteString("/D[0/XYZ null null null]");
         }
         pdf.WriteNameKey(Name::F);
         pdf.WriteRef(file);

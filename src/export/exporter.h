@@ -5,6 +5,8 @@
 
 #include "document/attachments.h"
 #include "document/conformance.h"
+#include "document/field_appearance.h"
+#include "document/form_field.h"
 #include "document/links.h"
 #include "document/metadata_state.h"
 #include "document/names_state.h"
@@ -195,6 +197,8 @@ private:
     void RenderText(const SVGElement& element, StructPosition position);
     // Makes the first installed family of the style's list the current font, or else what stands in for the last.
     void ChooseFont(FontRequest& request);
+    // Gives the filled run its codes in the current font, and returns the number of the resource that they are for.
+    uint32_t MapRun();
     // Draws in the current font. `advances` lead from each unit of the text to the next, as far as the page gives them.
     void WriteTextRun(std::u16string_view text, TwipPoint origin, int32_t size, std::span<const int32_t> advances,
                       const StructPosition& position);
@@ -213,6 +217,11 @@ private:
     // An artifact when the description has no object of that id.
     void BeginFigure(int32_t imageId, const BoundingBox& box);
     void EndFigure();
+
+    // render/: links, their targets and form fields
+    void AddLink(const SVGElement& element);
+    void AddLinkTarget(const SVGElement& element);
+    void AddFormField();
 
     // fonts/
     // Makes the record for the request the current one. With `strict`, refuses a family that is not installed.
@@ -257,6 +266,14 @@ private:
     // Returns the page's /Annots array, or 0.
     ObjectNumber WriteAnnotations(const PageRecord& page);
     void WriteAcroForm();
+
+    // document/: form fields
+    void BeginFormField(FieldProperties properties);
+    void AddRunToField(FormField& field, TwipPoint origin, int32_t size);
+    // Makes the font in which the field is edited a resource of the page.
+    FieldFont UseFieldFont(const FormField& field);
+    // Writes the open field, if there is one.
+    void EndFormField();
 
     // document/: bookmarks, scripts and attachments
     void AddBookmark(TwipPoint position, std::u16string_view name);
@@ -318,6 +335,7 @@ private:
     MetadataState metadata_;
     StructureState structure_;
     LinkState links_;
+    FormState forms_;
     NamesState names_;
     Attachments attachments_;
 

@@ -84,8 +84,8 @@ public:
     // The glyph's width, which the font object will then declare.
     int32_t AddWidth(GlyphId glyph);
 
-    // Gives the run its codes, widths and adjustments. False when it has no characters.
-    bool MapText(TextRunBuffer& run);
+    // Gives the run its codes, widths and adjustments.
+    void MapText(TextRunBuffer& run);
 
     std::string BaseFontName() const { return subsetPrefix + escapedName + styleSuffix; }
 

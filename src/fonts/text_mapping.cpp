@@ -163,10 +163,7 @@ void MapToGlyphs(PDFFont& font, TextRunBuffer& run) {
 
 }  // namespace
 
-bool PDFFont::MapText(TextRunBuffer& run) {
-    if (run.Characters().empty()) {
-        return false;
-    }
+void PDFFont::MapText(TextRunBuffer& run) {
     if (tables.embedded) {
         MapToGlyphs(*this, run);
     } else if (isSymbol) {
@@ -176,7 +173,6 @@ bool PDFFont::MapText(TextRunBuffer& run) {
     } else {
         MapToCjk(*this, run);
     }
-    return true;
 }
 
 }  // namespace qd

@@ -48,15 +48,21 @@ void PDFExporter::BeginViewport() {
 void PDFExporter::BeginGroup(SVGElement& group) {
     ApplyOwnTransform();
     walk_.definitions.CollectDefs(group);
-    if (Style().GetValue(u"purpose") == u"SignatureField") {
+    const std::u16string_view purpose = Style().GetValue(u"purpose");
+    if (purpose == u"SignatureField") {
         AddSignatureField();
+    } else if (purpose == u"FormField") {
+        AddFormField();
     }
     ApplyPaintStyle();
 }
 
 void PDFExporter::EndGroup() {
-    if (Style().GetValue(u"purpose") == u"SignatureField") {
+    const std::u16string_view purpose = Style().GetValue(u"purpose");
+    if (purpose == u"SignatureField") {
         EndSignatureField();
+    } else if (purpose == u"FormField") {
+        EndFormField();
     }
 }
 

@@ -55,6 +55,8 @@ ElementSteps PDFExporter::FindElementSteps(std::u16string_view name) {
         {u"use", [](Self pdf, Element use) { pdf.ProcessUse(use); }, [](Self pdf, Element) { pdf.FinishUse(); }},
         {u"image", [](Self pdf, Element) { pdf.content_.collectingForm ? pdf.RenderImage() : pdf.RenderFigure(); }},
         {u"text", [](Self pdf, Element text) { pdf.RenderText(text, pdf.CurrentPosition()); }},
+        {u"a", [](Self pdf, Element link) { pdf.AddLink(link); }, [](Self pdf, Element) { pdf.EndLink(); }},
+        {u"target", [](Self pdf, Element target) { pdf.AddLinkTarget(target); }},
         {u"clipPath", [](Self pdf, Element) { pdf.walk_.Top().drawsChildren = false; }},
         {u"style", [](Self pdf, Element style) { pdf.walk_.definitions.ParseStyleSheet(style); }},
         {u"par_begin", [](Self pdf, Element marker) { pdf.BeginParagraph(marker); }},

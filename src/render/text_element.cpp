@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "export/exporter.h"
 #include "export/support/errors.h"
@@ -92,6 +93,10 @@ void PDFExporter::RenderText(const SVGElement& element, StructPosition position)
 
 void PDFExporter::ChooseFont(FontRequest& request) {
     const std::u16string list = std::move(request.family);
+    request.family = u"Segoe UI Symbol";
+    if (std::exchange(forms_.checkBoxText, false) && SelectFont(request, true)) {
+        return;
+    }
     FamilyList families(list);
     do {
         request.family = families.TakeFace();

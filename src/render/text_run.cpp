@@ -101,12 +101,29 @@ TwipRect RunBox(const PDFFont& font, int32_t size, TwipPoint origin, int32_t rig
 
 }  // namespace
 
+uint32_t PDFExporter::MapRun() {
+    SelectFontObject(fonts_.records[fonts_.current].Handle());
+    PDFFont& font = fonts_.Original(fonts_.current);
+    font.MapText(text_.run);
+    font.usedInText = true;
+    return UseFontResource(font.TextResource(text_.run.kind));
+}
+
 void PDFExporter::WriteTextRun(std::u16string_view text, TwipPoint origin, int32_t size,
                                std::span<const int32_t> advances, const StructPosition& position) {
     const PDFFont& record = fonts_.records[fonts_.current];
-    PDFFont& font = fonts_.Original(fonts_.current);
+    const PDFFont& font = fonts_.Original(fonts_.current);
     TextRunBuffer& run = text_.run;
-    if (!run.Fill(font, {.text = text, .advances = advances, .fontSize = size, .scale = record.requestedWidth})) {
+    const bool inField = forms_.field.has_value();
+    if (!run.Fill(font, {.text = text,
+                         .advances = advances,
+                         .fontSize = size,
+                         .scale = record.requestedWidth,
+                         .noShaping = inField})) {
+        return;
+    }
+    if (inField) {
+        AddRunToField(*forms_.field, origin, size);
         return;
     }
     // In a symbol font, even the code of the space may show something.
@@ -114,15 +131,8 @@ void PDFExporter::WriteTextRun(std::u16string_view text, TwipPoint origin, int32
     if (blank && !links_.open) {
         return;
     }
-    SelectFontObject(record.Handle());
-    if (!font.MapText(run)) {
-        return;
-    }
-    font.usedInText = true;
-    const TextState state = {.fontResource = UseFontResource(font.TextResource(run.kind)),
-                             .fontSize = size,
-                             .simulation = record.simulation,
-                             .scaling = record.requestedWidth};
+    const TextState state = {
+        .fontResource = MapRun(), .fontSize = size, .simulation = record.simulation, .scaling = record.requestedWidth};
 
     BeginTaggedText(position);
     const int32_t right = GlyphWriter(*this, run, state, origin).Write();

@@ -52,4 +52,11 @@ std::string Outline(const Exported& exported) {
     return outline + std::string(depth - 1, ')');
 }
 
+QPDFObjectHandle ElementOf(const PdfReader& pdf, const QPDFObjectHandle& annotation) {
+    QPDFObjectHandle element = QPDFObjectHandle::newNull();
+    QPDFNumberTreeObjectHelper(At(pdf.Catalog(), "/StructTreeRoot/ParentTree"), pdf.Qpdf(), false)
+        .findObject(At(annotation, "/StructParent").getIntValue(), element);
+    return element;
+}
+
 }  // namespace qd::test

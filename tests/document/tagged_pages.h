@@ -20,4 +20,7 @@ Exported ExportTagged(std::string_view body, std::string structure = "{}");
 // What poppler finds below the Document element, on one line: H1(Title) L(LI(Lbl(1.) LBody(One))).
 std::string Outline(const Exported& exported);
 
+// The structure element to which the parent tree leads from an annotation. Null when there is none.
+QPDFObjectHandle ElementOf(const PdfReader& pdf, const QPDFObjectHandle& annotation);
+
 }  // namespace qd::test

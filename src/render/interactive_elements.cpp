@@ -1,0 +1,79 @@
+#include <utility>
+
+#include "export/exporter.h"
+#include "export/support/text.h"
+
+namespace qd {
+namespace {
+
+// The bits that matter in "fieldFlags" and in "exFieldFlags".
+constexpr int32_t kRestrictedFlag = 0x2;
+constexpr int32_t kReadOnlyFlag = 0x4;
+
+FieldKind ReadFieldKind(const StyleRecord& style) {
+    constexpr std::pair<std::u16string_view, FieldKind> kKinds[] = {{u"FT_CHECKBOX", FieldKind::CheckBox},
+                                                                    {u"FT_COMBOBOX", FieldKind::ComboBox},
+                                                                    {u"FT_FORMTEXT", FieldKind::Text},
+                                                                    {u"FT_DATE", FieldKind::Date}};
+    const std::u16string_view type = style.GetValue(u"formFieldType");
+    for (const auto& [name, kind] : kKinds) {
+        if (type == name) {
+            return kind;
+        }
+    }
+    return FieldKind::None;
+}
+
+// A value that is no byte has no flags.
+bool HasFlag(const StyleRecord& style, std::u16string_view name, int32_t flag) {
+    const int32_t flags = ParseInt(style.FindValue(name).value_or(u"0"));
+    return std::in_range<uint8_t>(flags) && (flags & flag) != 0;
+}
+
+// Reads integers for as long as there are any. Any count but four gives an empty rectangle.
+TwipRect ReadFieldBounds(std::u16string_view text) {
+    std::vector<int32_t> edges;
+    while (const std::optional<int32_t> edge = TryParseInt(text)) {
+        edges.push_back(*edge);
+        text = TrimLeft(TrimLeft(text).substr(1), u"0123456789");
+    }
+    return edges.size() == 4 ? TwipRect{edges[0], edges[1], edges[2], edges[3]} : TwipRect();
+}
+
+}  // namespace
+
+void PDFExporter::AddLink(const SVGElement& element) {
+    const std::u16string_view name = element.GetAttribute(u"linkType");
+    const LinkType type = name == u"FT_INTERNALLINK"   ? LinkType::Internal
+                          : name == u"FT_EXTERNALLINK" ? LinkType::External
+                                                       : LinkType::Unknown;
+    BeginLink(type, element.GetAttribute(u"targetName"), element.GetAttribute(u"description"));
+}
+
+void PDFExporter::AddLinkTarget(const SVGElement& element) {
+    const std::u16string_view text = element.GetAttribute(u"position");
+    TwipPoint position;
+    if (const size_t blank = text.find(u' '); blank != std::u16string_view::npos) {
+        position = {ParseInt(text.substr(0, blank)), ParseInt(text.substr(blank + 1))};
+    }
+    AddBookmark(position, element.GetAttribute(u"name"));
+}
+
+void PDFExporter::AddFormField() {
+    const StyleRecord& style = Style();
+    if (conformance_.IsPDFA()) {
+        forms_.checkBoxText = forms_.checkBoxText || ReadFieldKind(style) == FieldKind::CheckBox;
+        return;
+    }
+    BeginFormField({
+        .kind = ReadFieldKind(style),
+        .restricted = HasFlag(style, u"fieldFlags", kRestrictedFlag),
+        .readOnly = HasFlag(style, u"exFieldFlags", kReadOnlyFlag),
+        .bounds = ReadFieldBounds(style.GetValue(u"bounds")),
+        .name = std::u16string(style.GetValue(u"name")),
+        .typeData = std::u16string(style.GetValue(u"typeData")),
+        .description = std::u16string(style.GetValue(u"description")),
+    });
+}
+
+}  // namespace qd
