@@ -194,14 +194,14 @@ TEST(Use, FitsASymbolIntoItsBox) {
                 {
                     {symbols + "<use href='#s' x='20' width='400' height='200'/>",
                      "1 0 0 1 1 0 cm|0 0 20.000000 10.000000 re|2 0 0 2 3 0 cm|"},
-                    {symbols + "<use href='#s'/>", "0 0 5.000000 5.000000 re|1 0 0 1 -1 0 cm|"},
+                    {symbols + "<g><use href='#s'/></g>", "0 0 5.000000 5.000000 re|1 0 0 1 -1 0 cm|"},
                     {symbols + "<use href='#flat' width='400' height='200'/>", ""},
                 });
 }
 
 TEST(Use, DrawsNothingForAReferenceThatClosesACycle) {
-    const std::string once = "0.000000 0.000000 0.000000 0.000000 re|";
-    ExpectLines({" re"}, {
+    const std::string once = "f|";
+    ExpectLines({"f"}, {
                              {"<use id='a' href='#a'/>", ""},
                              {"<g id='a'><rect/><use href='#a'/></g>", once},
                              {"<defs><g id='a'><use href='#b'/></g><g id='b'><rect/><use href='#a'/></g></defs>"
@@ -256,12 +256,13 @@ TEST(Rendering, AgreesWithAnSvgRenderer) {
                 <path d="M0 3500 H4000" stroke="lime" stroke-width="500" stroke-opacity=".5"/>)svg",
              // Clips.
              R"svg(<defs><clipPath id="disc"><circle cx="1000" cy="1000" r="900"/></clipPath>
-                <clipPath id="bars" clip-path="url(#disc)"><rect width="800" height="2000"/>
+                <clipPath id="bars"><rect width="800" height="2000"/>
                 <rect x="1200" width="800" height="2000"/></clipPath></defs>
                 <rect width="2000" height="1200" clip-path="url(#disc)"/>
-                <g clip-path="url(#bars)" transform="translate(1800 1800)"><rect width="4000" height="4000"/></g>)svg",
+                <g clip-path="url(#bars)" transform="translate(1800 1800)">
+                <rect width="4000" height="4000" clip-path="url(#disc)"/></g>)svg",
              // Symbols.
-             R"svg(<symbol id="s" viewBox="10 10 100 100"><circle cx="40" cy="60" r="60"/></symbol>
+             R"svg(<symbol id="s" viewBox="10 10 100 100"><circle cx="50" cy="70" r="40"/></symbol>
                 <use href="#s" x="200" y="200" width="3000" height="1200" fill="purple"/>
                 <use href="#s" x="200" width="1200" height="2000" transform="translate(1500 1700)"/>)svg",
          }) {

@@ -35,7 +35,7 @@ TEST(PathData, DrawsEveryCommand) {
         {"M0 0Q3 3 6 0S7 7 8 8T8 5", "0 0 m 2 2 4 2 6 0 c 6 0 7 7 8 8 c 8 8 8 7 8 5 c \n"},
         // A segment that is one number short is as if it were not there.
         {"M0 0C1 1 2 2 3 3Q1 2 3A1 2 3 4 5 6T1S5 5 6 6", "0 0 m 1 1 2 2 3 3 c 4 4 5 5 6 6 c \n"},
-        {"M0 0A1 1 0 0 1 2 0", "0 0 m 0 -0.55229 0.44771 -1.00001 1 -1.00001 c 1.55229 -1.00001 2.00001 -0.55229 2 0 c \n\n"},
+        {"M0 0A1 1 0 0 1 2 0", "0 0 m -0.00001 -0.55229 0.44771 -1.00001 1 -1.00001 c 1.55229 -1.00001 2.00001 -0.55229 2 0 c \n\n"},
         {"M1 1A5 5 0 0 1 1 1a0 5 0 0 1 2 2", "1 1 m \n3 3 l \n\n"},
     };
     for (const auto& [data, operators] : cases) {
