@@ -74,15 +74,16 @@ TEST(Walk, WritesAShapeAsMatrixPaintPathAndOperator) {
 TEST(Walk, DrawsDefinitionsOnlyByReferenceAndReadsSheetsInTurn) {
     const std::string red = "1.000000 0.000000 0.000000 rg|";
     const std::string black = "0.000000 0.000000 0.000000 rg|";
-    ExpectLines({" rg"}, {
-                             {"<defs><rect/></defs><symbol><rect/></symbol><clipPath><rect/></clipPath>", ""},
-                             {"<g><defs><rect/></defs></g>", black},
-                             {"<other><defs><rect fill='red'/></defs></other>", red},
-                             {"<rect/><defs><style>rect{fill:red}</style></defs>", red},
-                             {"<rect/><style>rect{fill:red}</style><rect/>", black + red},
-                             {"<rect id='a'/><defs><rect id='a' fill='red'/></defs><use href='a'/>", black + black + red},
-                             {"<use href='#a'/><rect id='a' fill='red'/><use xlink:href='#a'/>", black + red + black},
-                         });
+    ExpectLines({" rg"},
+                {
+                    {"<defs><rect/></defs><symbol><rect/></symbol><clipPath><rect/></clipPath>", ""},
+                    {"<g><defs><rect/></defs></g>", black},
+                    {"<other><defs><rect fill='red'/></defs></other>", red},
+                    {"<rect/><defs><style>rect{fill:red}</style></defs>", red},
+                    {"<rect/><style>rect{fill:red}</style><rect/>", black + red},
+                    {"<rect id='a'/><defs><rect id='a' fill='red'/></defs><use href='a'/>", black + black + red},
+                    {"<use href='#a'/><rect id='a' fill='red'/><use xlink:href='#a'/>", black + red + black},
+                });
 }
 
 TEST(Walk, ForgetsAPagesDefinitions) {
@@ -189,25 +190,25 @@ TEST(Clip, WritesTheElementsTransformOnce) {
 }
 
 TEST(Use, FitsASymbolIntoItsBox) {
-    const std::string symbols = "<symbol id='s' viewBox='20 0 100 100'/><symbol id='flat' viewBox='0 0 100 0'><rect/></symbol>";
-    ExpectLines({" cm", " re"},
-                {
-                    {symbols + "<use href='#s' x='20' width='400' height='200'/>",
-                     "1 0 0 1 1 0 cm|0 0 20.000000 10.000000 re|2 0 0 2 3 0 cm|"},
-                    {symbols + "<g><use href='#s'/></g>", "0 0 5.000000 5.000000 re|1 0 0 1 -1 0 cm|"},
-                    {symbols + "<use href='#flat' width='400' height='200'/>", ""},
-                });
+    const std::string symbols =
+        "<symbol id='s' viewBox='20 0 100 100'/><symbol id='flat' viewBox='0 0 100 0'><rect/></symbol>";
+    ExpectLines({" cm", " re"}, {
+                                    {symbols + "<use href='#s' x='20' width='400' height='200'/>",
+                                     "1 0 0 1 1 0 cm|0 0 20.000000 10.000000 re|2 0 0 2 3 0 cm|"},
+                                    {symbols + "<g><use href='#s'/></g>", "0 0 5.000000 5.000000 re|1 0 0 1 -1 0 cm|"},
+                                    {symbols + "<use href='#flat' width='400' height='200'/>", ""},
+                                });
 }
 
 TEST(Use, DrawsNothingForAReferenceThatClosesACycle) {
     const std::string once = "f|";
     ExpectLines({"f"}, {
-                             {"<use id='a' href='#a'/>", ""},
-                             {"<g id='a'><rect/><use href='#a'/></g>", once},
-                             {"<defs><g id='a'><use href='#b'/></g><g id='b'><rect/><use href='#a'/></g></defs>"
-                              "<use href='#a'/><use href='#b'/>",
-                              once + once},
-                         });
+                           {"<use id='a' href='#a'/>", ""},
+                           {"<g id='a'><rect/><use href='#a'/></g>", once},
+                           {"<defs><g id='a'><use href='#b'/></g><g id='b'><rect/><use href='#a'/></g></defs>"
+                            "<use href='#a'/><use href='#b'/>",
+                            once + once},
+                       });
 }
 
 TEST(Limits, TheDeepestPageFitsASmallStackAndADeeperOneFails) {

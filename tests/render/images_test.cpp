@@ -50,7 +50,8 @@ TEST(Image, IsWrittenOnceForAllPagesThatShowIt) {
     const Exported exported = ExportOk(request);
     const PdfReader reader = exported.Read();
 
-    EXPECT_THAT(exported.Content(1), HasSubstr("q\nq\n1 0 0 1 20 40 cm\n1 0 0 1 0 120 cm\n160 0 0 -120 0 0 cm\n/I1 Do\nQ\nQ\n"));
+    EXPECT_THAT(exported.Content(1),
+                HasSubstr("q\nq\n1 0 0 1 20 40 cm\n1 0 0 1 0 120 cm\n160 0 0 -120 0 0 cm\n/I1 Do\nQ\nQ\n"));
     EXPECT_THAT(exported.Content(2), testing::ContainsRegex("/I2 Do.*/I1 Do"));
     EXPECT_EQ(reader.FindAll("/Subtype", "/Image").size(), 2);
     EXPECT_EQ(At(reader.Page(1), "/Resources/XObject").getKeys().size(), 1);
@@ -118,7 +119,8 @@ TEST(Image, PassesAJpegThroughInItsOwnColorSpace) {
         EXPECT_THAT(exported.pdf, HasSubstr("/Type/XObject\n/Subtype/Image\n/Width 48\n/Height 32\n/ColorSpace " +
                                             colorSpace + "\n/BitsPerComponent 8\n"));
         EXPECT_TRUE(FirstPictureData(exported) == file) << colorSpace;
-        EXPECT_THAT(RenderPdf(exported.pdf).At(100, 100), testing::Pointwise(testing::FloatNear(16), shown)) << colorSpace;
+        EXPECT_THAT(RenderPdf(exported.pdf).At(100, 100), testing::Pointwise(testing::FloatNear(16), shown))
+            << colorSpace;
     }
 }
 
@@ -136,7 +138,8 @@ TEST(Image, ThatCannotBeEmbeddedIsAnEmptyFormAndPrintsNothing) {
              DataUri("jpeg", ""),
              DataUri("emf", "metafile"),
          }) {
-        const Exported exported = ExportPage(Image(uri) + "<defs>" + Image(uri, "id='p'") + "</defs><use imageID='1' href='#p'/>");
+        const Exported exported =
+            ExportPage(Image(uri) + "<defs>" + Image(uri, "id='p'") + "</defs><use imageID='1' href='#p'/>");
         EXPECT_TRUE(exported.Read().FindAll("/Subtype", "/Image").empty()) << uri;
         EXPECT_EQ(FirstPictureData(exported), "") << uri;
     }
@@ -164,7 +167,8 @@ TEST(ImageForm, HoldsWhatTheReferenceDrawsWithPicturesOfItsOwn) {
     const PdfReader reader = exported.Read();
     const QPDFObjectHandle form = At(reader.Page(), "/Resources/XObject/I2");
 
-    EXPECT_THAT(exported.Content(), HasSubstr("Q\nq\nq\n1 0 0 1 1 2 cm\n/I2 Do\nQ\nQ\nq\nq\n1 0 0 1 0 0 cm\n/I3 Do\nQ\nQ\n"));
+    EXPECT_THAT(exported.Content(),
+                HasSubstr("Q\nq\nq\n1 0 0 1 1 2 cm\n/I2 Do\nQ\nQ\nq\nq\n1 0 0 1 0 0 cm\n/I3 Do\nQ\nQ\n"));
     EXPECT_EQ(At(form, "/BBox").unparse(), "[ 0 0 200 100 ]");
     EXPECT_THAT(StreamData(form), testing::ContainsRegex("/I0 Do.*/I1 Do"));
     EXPECT_EQ(At(reader.Page(), "/Resources/XObject/I3/Resources/XObject").unparse(), "<< >>");

@@ -35,7 +35,8 @@ TEST(PathData, DrawsEveryCommand) {
         {"M0 0Q3 3 6 0S7 7 8 8T8 5", "0 0 m 2 2 4 2 6 0 c 6 0 7 7 8 8 c 8 8 8 7 8 5 c \n"},
         // A segment that is one number short is as if it were not there.
         {"M0 0C1 1 2 2 3 3Q1 2 3A1 2 3 4 5 6T1S5 5 6 6", "0 0 m 1 1 2 2 3 3 c 4 4 5 5 6 6 c \n"},
-        {"M0 0A1 1 0 0 1 2 0", "0 0 m -0.00001 -0.55229 0.44771 -1.00001 1 -1.00001 c 1.55229 -1.00001 2.00001 -0.55229 2 0 c \n\n"},
+        {"M0 0A1 1 0 0 1 2 0",
+         "0 0 m -0.00001 -0.55229 0.44771 -1.00001 1 -1.00001 c 1.55229 -1.00001 2.00001 -0.55229 2 0 c \n\n"},
         {"M1 1A5 5 0 0 1 1 1a0 5 0 0 1 2 2", "1 1 m \n3 3 l \n\n"},
     };
     for (const auto& [data, operators] : cases) {
@@ -44,7 +45,8 @@ TEST(PathData, DrawsEveryCommand) {
 }
 
 TEST(PathData, FailsWhenNumbersAreMissing) {
-    for (const std::string_view data : {"M", "M0 0 10", "M0 0L", "M0 0C1 2 3 4", "M0 0S1 2", "M0 0T", "M0 0A1 2 3 4 5"}) {
+    for (const std::string_view data :
+         {"M", "M0 0 10", "M0 0L", "M0 0C1 2 3 4", "M0 0S1 2", "M0 0T", "M0 0A1 2 3 4 5"}) {
         EXPECT_THROW(Convert(data), vk::exception) << data;
     }
 }
@@ -54,12 +56,14 @@ TEST(Shapes, WriteTheirOwnLineEnds) {
     EXPECT_EQ(PointsToPDFPath(ParsePointsW(u"20,40 60,80 5")), "1.000000 2.000000 m 3.000000 4.000000 l ");
     EXPECT_EQ(PointsToPDFPath(RectToPolygon({0, 0, 20, 40}, {.e = 20})),
               "1.000000 0.000000 m 1.000000 2.000000 l 2.000000 2.000000 l 2.000000 0.000000 l h\n");
-    EXPECT_THAT(EllipseToPDFPath({100, 100}, {20, 20}, {}),
-                AllOf(testing::StartsWith("4.000000 5.000000 m 4.000000 5.552285 4.447715 6.000000 5.000000 6.000000 c"),
-                      testing::EndsWith(" 4.000000 5.000000 c \r\n")));
-    EXPECT_THAT(RoundedShapeToPDFPath({0, 0, 40, 100}, {500, 20}, {}),
-                AllOf(testing::StartsWith("1.000000 0.000000 m 1.000000 0.000000 l 1.552285 0.000000 2.000000 0.447715"),
-                      testing::EndsWith(" 1.000000 0.000000 c \n")));
+    EXPECT_THAT(
+        EllipseToPDFPath({100, 100}, {20, 20}, {}),
+        AllOf(testing::StartsWith("4.000000 5.000000 m 4.000000 5.552285 4.447715 6.000000 5.000000 6.000000 c"),
+              testing::EndsWith(" 4.000000 5.000000 c \r\n")));
+    EXPECT_THAT(
+        RoundedShapeToPDFPath({0, 0, 40, 100}, {500, 20}, {}),
+        AllOf(testing::StartsWith("1.000000 0.000000 m 1.000000 0.000000 l 1.552285 0.000000 2.000000 0.447715"),
+              testing::EndsWith(" 1.000000 0.000000 c \n")));
 }
 
 }  // namespace

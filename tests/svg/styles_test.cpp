@@ -48,7 +48,8 @@ TEST(ComputedStyle, EachSourceOverridesThoseBeforeIt) {
     ClassRules rules;
     rules.AddSheet(u"rect { c: name; d: name; e: name } .k l { d: class; e: class } .k { c: other }");
     const SVGElement group(u"g", {{u"a", u"parent"}, {u"b", u"parent"}}, nullptr);
-    const SVGElement rect(u"rect", {{u"b", u"own"}, {u"c", u"own"}, {u"class", u"k l"}, {u"style", u"e:style"}}, nullptr);
+    const SVGElement rect(u"rect", {{u"b", u"own"}, {u"c", u"own"}, {u"class", u"k l"}, {u"style", u"e:style"}},
+                          nullptr);
     const StyleRecord page;
     const StyleRecord parent(page, MergeElementStyle(group, rules), Inheritance::Usual);
     const StyleRecord style(parent, MergeElementStyle(rect, rules), Inheritance::Usual);
@@ -61,7 +62,8 @@ TEST(ComputedStyle, EachSourceOverridesThoseBeforeIt) {
 }
 
 TEST(ComputedStyle, InheritsAllButGeometryAndFallsBackOnInitialValues) {
-    const SVGElement group(u"g", {{u"x", u"1"}, {u"width", u"2"}, {u"xlink:href", u"#a"}, {u"stroke-width", u""}}, nullptr);
+    const SVGElement group(u"g", {{u"x", u"1"}, {u"width", u"2"}, {u"xlink:href", u"#a"}, {u"stroke-width", u""}},
+                           nullptr);
     const StyleRecord page;
     const StyleRecord parent(page, {.element = &group}, Inheritance::Usual);
     const StyleRecord usual(parent, {}, Inheritance::Usual);

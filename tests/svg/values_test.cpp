@@ -19,8 +19,12 @@ using Floats = std::vector<float>;
 
 TEST(NumberList, SwallowsTailsAndEndsAtANumberOutOfRange) {
     const std::vector<std::pair<std::u16string_view, Floats>> cases = {
-        {u"1-2+3", {1, -2, 3}},     {u"1.5.5 1. .", {1.5, 0.5, 1}},    {u"3e 2E+2 4e-x", {3, 200, 4}},
-        {u"10px20 5%6", {10, 5, 6}}, {u"M10,20L30-40", {10, 20, -40}}, {u"7 1e39 5", {7}},
+        {u"1-2+3", {1, -2, 3}},
+        {u"1.5.5 1. .", {1.5, 0.5, 1}},
+        {u"3e 2E+2 4e-x", {3, 200, 4}},
+        {u"10px20 5%6", {10, 5, 6}},
+        {u"M10,20L30-40", {10, 20, -40}},
+        {u"7 1e39 5", {7}},
         {u"nan inf", {}},
     };
     for (const auto& [text, numbers] : cases) {
@@ -106,9 +110,9 @@ TEST(Transform, InvertsWhatCanBeInverted) {
 TEST(Length, ConvertsUnitsToNinetySixthsOfAnInch) {
     const Box viewport = {.width = 300, .height = 400};
     const std::vector<std::pair<std::u16string_view, float>> cases = {
-        {u"12", 12},          {u" -12em", -12}, {u"12px", 12},      {u"abc", 0},    {u"%", 0},     {u"1e39", 0},
-        {u"2.54cm", 95.9993}, {u"1in", 96},     {u"10mm", 37.795},  {u"2pc", 32},   {u"50%", 500}, {u"3 pt", 3.9999},
-        {u"10vw", 30},        {u"10vh", 40},    {u"10vmin", 30},    {u"10vmax", 40},
+        {u"12", 12},          {u" -12em", -12}, {u"12px", 12},     {u"abc", 0},     {u"%", 0},     {u"1e39", 0},
+        {u"2.54cm", 95.9993}, {u"1in", 96},     {u"10mm", 37.795}, {u"2pc", 32},    {u"50%", 500}, {u"3 pt", 3.9999},
+        {u"10vw", 30},        {u"10vh", 40},    {u"10vmin", 30},   {u"10vmax", 40},
     };
     for (const auto& [text, length] : cases) {
         EXPECT_FLOAT_EQ(ConvertLength(text, 1000, viewport), length) << testing::PrintToString(std::u16string(text));
