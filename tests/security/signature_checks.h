@@ -14,7 +14,7 @@ struct FoundSignature {
 // In the order of the file. Fails the test for a /ByteRange that leaves out anything of its revision but /Contents.
 std::vector<FoundSignature> FindSignatures(const std::string& pdf);
 
-// Has pdfsig and OpenSSL verify that exactly these fields are signed, in this order, the last over the whole file.
+// Has pdfsig and OpenSSL verify that exactly these fields are signed, the last of them over the whole file.
 void ExpectValidSignatures(const std::string& pdf, const std::vector<std::string>& fieldNames,
                            const std::string& password = {});
 
