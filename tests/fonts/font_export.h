@@ -10,6 +10,7 @@ namespace qd::test {
 
 // The fsType of a font that may not be embedded.
 inline constexpr uint16_t kRestricted = 0x0002;
+inline constexpr uint16_t kNoSubsetting = 0x0100;
 
 inline std::string TextIn(std::string_view family, std::string_view text, std::string_view attributes = "") {
     return R"(<text x="500" y="2000" font-size="400" font-family=")" + std::string(family) + "\" " +

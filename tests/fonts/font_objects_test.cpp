@@ -91,6 +91,21 @@ TEST(FontObjects, GiveASymbolFontTheWidthsOfItsSymbols) {
     EXPECT_EQ(font.Descriptor("/Flags").getIntValue(), 4);
 }
 
+TEST(FontObjects, GiveAFormFieldTheInstalledFontUnderANameOfItsOwn) {
+    const auto whole = FontFile(u"Arial").SetFsType(kNoSubsetting).Install();
+    for (const char* family : {"Arial", "Patched"}) {
+        const Exported exported =
+            ExportPage("<g purpose='FormField' formFieldType='FT_FORMTEXT' bounds='1100 1737 5100 2137'>" +
+                       TextIn(family, "a") + "</g>");
+        EXPECT_THAT(FontNames(exported), ElementsAre("LiberationSans", "+LiberationSans"));
+        const PdfReader reader = exported.Read();
+        const QPDFObjectHandle font = reader.FindAll("/Subtype", "/TrueType").at(0);
+        EXPECT_EQ(At(font, "/Widths").getArrayNItems(), 224);
+        EXPECT_EQ(At(font, "/Widths/0").getIntValue(), 278);
+        EXPECT_TRUE(At(font, "/FontDescriptor/FontFile2").isNull());
+    }
+}
+
 TEST(FontObjects, KeepTheirCharacterCollectionUnderEncryption) {
     Request request;
     request.userPassword = u"secret";

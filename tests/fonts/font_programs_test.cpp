@@ -11,8 +11,6 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-constexpr uint16_t kNoSubsetting = 0x0100;
-
 // The tables of the embedded program and its glyphs, once fontTools has found that it draws the text as `original`.
 std::string CheckProgram(const Exported& exported, const FontFile& original, const std::string& text, int member = 0) {
     const std::string script = QD_SOURCE_DIR "/tests/fonts/compare_outlines.py";
