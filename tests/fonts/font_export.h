@@ -8,7 +8,7 @@
 
 namespace qd::test {
 
-// The fsType of a font that may not be embedded.
+// The fsType of a font that may not be embedded, and of one that may only be embedded whole.
 inline constexpr uint16_t kRestricted = 0x0002;
 inline constexpr uint16_t kNoSubsetting = 0x0100;
 
