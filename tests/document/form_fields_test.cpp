@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "document/tagged_pages.h"
+#include "support/font_file.h"
 #include "support/tools.h"
 
 namespace qd::test {
@@ -104,6 +105,17 @@ TEST(FormFields, FieldsWithoutTextGetAFontAndEmptyAppearances) {
     }
 }
 
+TEST(FormFields, AFontThatCannotBeEmbeddedServesForBothShowingAndEditing) {
+    constexpr uint16_t kRestrictedLicense = 2;
+    const auto installed = FontFile(u"Liberation Sans").SetFsType(kRestrictedLicense).Install(u"Arial");
+    const PdfReader empty = ExportPage(Field("FORMTEXT", "", "")).Read();
+    EXPECT_EQ(Entry(empty, "/0/DR/Font/F1/LastChar"), "255");
+
+    const PdfReader filled = ExportPage(Field("FORMTEXT", "", "<text font-size='200'>€</text>")).Read();
+    EXPECT_THAT(Entry(filled, "/0/DA"), StartsWith("/F1 10 Tf"));
+    EXPECT_THAT(Appearance(filled, "/0/AP/N"), HasSubstr(Entry(filled, "/0/DA") + "\n[(\x80)] TJ"));
+}
+
 TEST(FormFields, AComboBoxMakesRoomForItsButtonAndItsWidestItem) {
     const PdfReader pdf =
         ExportPage(Field("COMBOBOX", "fieldFlags='2'", Text("a")) + Field("COMBOBOX", "typeData='a&#9;b'", Text("a")) +
@@ -152,13 +164,17 @@ TEST(FormFields, AFieldInAFieldOrUnreadableFlagsEndTheExport) {
     }
 }
 
-TEST(FormFields, InPdfATheirTextIsDrawnOnThePage) {
+TEST(FormFields, InPdfATheirTextIsDrawnOnThePageAndACheckBoxPrefersTheSymbolFont) {
+    const auto installed = FontFile(u"DejaVu Sans").Install(u"Segoe UI Symbol");
     Request request;
     request.pdfa = true;
     const Exported exported =
-        ExportPage(Field("DATE", "", Text("today")) + Field("CHECKBOX", "typeData='☒☐'", Symbol("☒")), request);
-    EXPECT_TRUE(At(exported.Read().Catalog(), "/AcroForm").isNull());
-    EXPECT_THAT(RunOn(exported.pdf, {"pdftotext", "@", "-"}), testing::AllOf(HasSubstr("oday"), HasSubstr("☒")));
+        ExportPage(Field("CHECKBOX", "typeData='✔○'", Text("✔")) + Field("DATE", "", Text("today")), request);
+    const PdfReader pdf = exported.Read();
+    EXPECT_TRUE(At(pdf.Catalog(), "/AcroForm").isNull());
+    EXPECT_EQ(pdf.FindAll("/Subtype", "/Type0").size(), 2);
+    EXPECT_THAT(RunOn(exported.pdf, {"pdftotext", "-raw", "@", "-"}),
+                testing::AllOf(HasSubstr("today"), HasSubstr("✔")));
 }
 
 }  // namespace

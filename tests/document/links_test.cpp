@@ -113,5 +113,14 @@ TEST(Links, OnlyThoseThatLeadSomewhereAreAnnotationsAndEachHasItsOwnElement) {
     }
 }
 
+TEST(Links, ALinkInsideAPictureHasAnElementWithoutMarkedContent) {
+    const std::string picture = "<defs><symbol id='s' viewBox='0 0 4000 4000'>" + Link("EXTERNAL", "https://h/") +
+                                "</symbol></defs><use href='#s' imageID='1' width='4000' height='4000'/>";
+    const PdfReader pdf = ExportTagged("<g>" + picture + "</g>").Read();
+    const QPDFObjectHandle element = ElementOf(pdf, At(pdf.Page(), "/Annots/0"));
+    EXPECT_EQ(At(element, "/S").unparse(), "/Link");
+    EXPECT_EQ(At(element, "/K/0/Type").unparse(), "/OBJR");
+}
+
 }  // namespace
 }  // namespace qd::test
