@@ -28,7 +28,7 @@ int ExportWith(decltype(&QD_Export) call, HGLOBAL* memory, uint32_t* byteCount =
     host::PackedSettings packed(document);
     packed.Record().pageCallback = OnePage;
     const int result = call(nullptr, INVALID_HANDLE_VALUE, memory, &packed.Record(), byteCount);
-    if (result == QD_OK) {
+    if (result == QD_OK && memory != nullptr) {
         GlobalFree(*memory);
     }
     return result;
