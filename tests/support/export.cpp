@@ -26,9 +26,10 @@ HGLOBAL ProvidePage(uint32_t number, uint32_t /*callbackData*/) {
     return number <= pageBlocks.size() ? pageBlocks[number - 1].release() : nullptr;
 }
 
-Exported ExportToMemory(const HostExportSettings& settings, uint32_t& size) {
+Exported ExportToMemory(const Request& request, const HostExportSettings& settings, uint32_t& size) {
     HGLOBAL block = nullptr;
-    Exported exported = {QD_Export(nullptr, INVALID_HANDLE_VALUE, &block, &settings, &size)};
+    Exported exported = {
+        request.around([&] { return QD_Export(nullptr, INVALID_HANDLE_VALUE, &block, &settings, &size); })};
     EXPECT_EQ(block != nullptr, exported.result == QD_OK);
     if (const host::OwnedBlock owner{block}) {
         exported.pdf.assign(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
@@ -37,11 +38,11 @@ Exported ExportToMemory(const HostExportSettings& settings, uint32_t& size) {
     return exported;
 }
 
-Exported ExportToFile(const HostExportSettings& settings, uint32_t& size) {
+Exported ExportToFile(const Request& request, const HostExportSettings& settings, uint32_t& size) {
     const TempFolder folder;
     const std::string path = folder.Path("export.pdf");
     HANDLE file = CreateFileA(path.c_str(), QD_FILE_WRITE);
-    const int result = QD_Export(nullptr, file, nullptr, &settings, &size);
+    const int result = request.around([&] { return QD_Export(nullptr, file, nullptr, &settings, &size); });
     EXPECT_TRUE(CloseHandle(file));
     return {result, result == QD_OK ? host::ReadWholeFile(path) : ""};
 }
@@ -59,7 +60,7 @@ Exported Call(const Request& request) {
         request.adjust(settings);
     }
     uint32_t size = kUntouched;
-    Exported exported = request.toFile ? ExportToFile(settings, size) : ExportToMemory(settings, size);
+    Exported exported = (request.toFile ? ExportToFile : ExportToMemory)(request, settings, size);
     EXPECT_EQ(size, exported.result == QD_OK ? exported.pdf.size() : kUntouched);
     EXPECT_TRUE(platform::testing::HasOwnFont(referenceDC)) << "a font was left in the host's context";
     exported.pagesAskedFor = std::exchange(pagesAskedFor, {});

@@ -13,6 +13,8 @@ struct Request : host::Document {
     bool toFile = false;
     // Runs last before the call, for records that no host would make and for arming the platform's faults.
     std::function<void(HostExportSettings&)> adjust;
+    // Makes the call itself, for conditions that only the filter is to meet.
+    std::function<int(const std::function<int()>& call)> around = [](const auto& call) { return call(); };
 };
 
 struct Exported {
