@@ -111,7 +111,7 @@ HGLOBAL BlockBuilder::MakeBlock() const {
     HGLOBAL block = size <= std::numeric_limits<uint32_t>::max() ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
     if (auto* next = static_cast<char*>(GlobalLock(block))) {
         for (const std::string_view part : {BytesOf(&header), std::string_view(nodes_), attributes, strings}) {
-            next = std::ranges::copy(part, next).out;
+            next += part.copy(next, part.size());
         }
         GlobalUnlock(block);
     }

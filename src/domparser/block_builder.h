@@ -10,6 +10,9 @@ namespace qd::dom {
 // Turns the events of an XML parser into a DOM block. Texts arrive as well-formed UTF-8.
 class BlockBuilder {
 public:
+    // A text has hardly ever more UTF-16 units in its strings than it has bytes.
+    explicit BlockBuilder(size_t textSize) { strings_.reserve(textSize); }
+
     // `attributes` holds names and values in turn, and ends with null.
     void BeginElement(const char* name, const char* const* attributes);
     void EndElement();

@@ -19,7 +19,7 @@ std::string_view WithoutPadding(std::string_view block) {
 // Expat reads no outside entity or DTD unless it is given a handler for them.
 class PageParser {
 public:
-    PageParser() {
+    explicit PageParser(std::string_view text) : text_(text), builder_(text.size()) {
         if (!expat_) {
             throw std::bad_alloc();
         }
@@ -32,11 +32,11 @@ public:
         XML_SetCharacterDataHandler(expat_.get(), OnText);
     }
 
-    uint16_t Parse(std::string_view text, HGLOBAL& block) {
-        if (text.size() > std::numeric_limits<int>::max()) {
+    uint16_t Parse(HGLOBAL& block) {
+        if (text_.size() > std::numeric_limits<int>::max()) {
             return kMalformed;
         }
-        if (XML_Parse(expat_.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_OK) {
+        if (XML_Parse(expat_.get(), text_.data(), static_cast<int>(text_.size()), XML_TRUE) != XML_STATUS_OK) {
             const bool exhausted = result_ == kOutOfMemory || XML_GetErrorCode(expat_.get()) == XML_ERROR_NO_MEMORY;
             return exhausted ? kOutOfMemory : kMalformed;
         }
@@ -80,6 +80,7 @@ private:
 
     // Naming the encoding overrides the page's own declaration; a byte order mark still selects UTF-16.
     std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> expat_{XML_ParserCreate("UTF-8"), XML_ParserFree};
+    std::string_view text_;
     BlockBuilder builder_;
     uint16_t result_ = kParsed;
 };
@@ -95,7 +96,7 @@ uint16_t DOM_Parse(HGLOBAL page, uint32_t size, HGLOBAL* result, const qd::dom::
     }
     const std::unique_ptr<QdGlobalMemory, decltype(&GlobalUnlock)> lock(page, GlobalUnlock);
     try {
-        return PageParser().Parse(WithoutPadding({text, std::min<size_t>(size, GlobalSize(page))}), *result);
+        return PageParser(WithoutPadding({text, std::min<size_t>(size, GlobalSize(page))})).Parse(*result);
     } catch (const std::bad_alloc&) {
         return kOutOfMemory;
     }

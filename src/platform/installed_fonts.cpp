@@ -177,7 +177,7 @@ private:
         FcDefaultSubstitute(wanted.get());
         FcResult result = FcResultNoMatch;
         const Pattern match(FcFontMatch(config, wanted.get(), &result));
-        const std::vector<std::u16string> names = match ? FamilyNames(match.get()) : std::vector<std::u16string>();
+        const std::vector<std::u16string> names = FamilyNames(match.get());  // No match has none.
         if (!names.empty() && families_.contains(FoldCase(names.front()))) {
             defaultFamily_ = names.front();
         } else if (!families_.empty()) {

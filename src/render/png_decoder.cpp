@@ -88,10 +88,11 @@ private:
         pixels.format = {png_get_image_width(png_, info_), png_get_image_height(png_, info_),
                          png_get_channels(png_, info_), png_get_bit_depth(png_, info_)};
         const size_t rowSize = pixels.format.RowSize();
-        pixels.rows.reserve(rowSize * pixels.format.height);
+        // Memory is touched only as rows arrive, so that a file that breaks off costs little.
+        constexpr size_t kMostReservedAhead = size_t{64} << 20;
+        pixels.rows.reserve(std::min(rowSize * pixels.format.height, kMostReservedAhead));
         for (int pass = 0; pass < passes; ++pass) {
             for (size_t y = 0; y < pixels.format.height; ++y) {
-                // Memory is touched as rows arrive, so that a file that breaks off costs little.
                 pixels.rows.resize(std::max(pixels.rows.size(), (y + 1) * rowSize));
                 png_read_row(png_, &pixels.rows[y * rowSize], nullptr);
             }

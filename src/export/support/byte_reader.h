@@ -52,6 +52,10 @@ public:
     // All whole UTF-16 units.
     std::u16string WideUnits() const {
         std::u16string text(size() / sizeof(char16_t), u'\0');
+        if (order_ == std::endian::native) {
+            AsText(bytes_).copy(reinterpret_cast<char*>(text.data()), text.size() * sizeof(char16_t));
+            return text;
+        }
         for (size_t i = 0; i < text.size(); ++i) {
             text[i] = U16(i * sizeof(char16_t));
         }
