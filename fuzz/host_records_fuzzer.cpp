@@ -39,8 +39,16 @@ private:
     const WCHAR* Text() { return input_.PickValueInArray<const WCHAR*>({nullptr, u"", u"(\xD800"}); }
 
     void Fill(Level& level) {
-        level.description = {Count(), level.sections.data(), {}, Count(), level.tables.data(), Count(), level.cells.data(),
-                             Count(), level.objects.data(), input_.ConsumeIntegral<uint16_t>()};
+        level.description = {Count(),
+                             level.sections.data(),
+                             {},
+                             Count(),
+                             level.tables.data(),
+                             Count(),
+                             level.cells.data(),
+                             Count(),
+                             level.objects.data(),
+                             input_.ConsumeIntegral<uint16_t>()};
         for (size_t i = 0; i < level.description.sectionCount; ++i) {
             level.sections[i] = {Paragraph(), Paragraph()};
         }
@@ -48,10 +56,12 @@ private:
             level.tables[i] = {Small(), Small(), Small(), Text()};
         }
         for (size_t i = 0; i < level.description.cellCount; ++i) {
-            level.cells[i] = {Small(), Paragraph(), Paragraph(), input_.PickValueInArray<uint16_t>({0, QD_CELL_HEADER})};
+            level.cells[i] = {Small(), Paragraph(), Paragraph(),
+                              input_.PickValueInArray<uint16_t>({0, QD_CELL_HEADER})};
         }
         for (size_t i = 0; i < level.description.objectCount; ++i) {
-            const auto kind = input_.PickValueInArray<uint32_t>({QD_OBJECT_FIGURE, QD_OBJECT_FORM, QD_OBJECT_TEXT_FRAME, 0});
+            const auto kind =
+                input_.PickValueInArray<uint32_t>({QD_OBJECT_FIGURE, QD_OBJECT_FORM, QD_OBJECT_TEXT_FRAME, 0});
             const Level& frame = levels_[input_.ConsumeIntegralInRange<size_t>(0, levels_.size() - 1)];
             level.objects[i] = {Small(), kind, {}, Text(), &frame.description};
         }

@@ -39,11 +39,13 @@ public:
 private:
     // A number within an attribute's value or an element's text, or else all of it.
     void MutateValue(std::string& line) {
-        static const Lines kNumbers = {"0",  "1",     "-1",         "2",           "3",    "5",     "20",   "600",
+        static const Lines kNumbers = {"0",   "1",     "-1",         "2",           "3",    "5",     "20",   "600",
                                        "1e9", "32768", "2147483647", "-2147483648", "3e38", "-3e38", "1e-30"};
         const size_t from = Below(line.size() + 1);
-        if (const size_t digits = line.find_first_of("0123456789", from); digits != std::string::npos && Below(2) == 0) {
-            line.replace(digits, line.find_first_not_of("0123456789", digits) - digits, kNumbers[Below(kNumbers.size())]);
+        if (const size_t digits = line.find_first_of("0123456789", from);
+            digits != std::string::npos && Below(2) == 0) {
+            line.replace(digits, line.find_first_not_of("0123456789", digits) - digits,
+                         kNumbers[Below(kNumbers.size())]);
         } else if (const size_t opener = line.find_first_of("=>", from); opener < line.size() - 1) {
             const size_t start = opener + (line[opener] == '=' ? 2 : 1);
             const size_t length = line.find_first_of("\"<", start) - start;
