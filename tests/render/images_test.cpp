@@ -3,7 +3,7 @@
 #include <zlib.h>
 
 #include "render/drawing.h"
-#include "render/pictures.h"
+#include "support/pictures.h"
 #include "support/tools.h"
 
 namespace qd::test {

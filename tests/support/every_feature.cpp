@@ -1,25 +1,15 @@
 #include "support/every_feature.h"
 
 #include "export/support/text.h"
+#include "support/pictures.h"
 #include "support/test_keys.h"
 
 namespace qd::test {
 namespace {
 
-const std::string kPng =
-    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAACCAIAAAAW4yFwAAAADUlEQVR42mP4zwAC/wEIAAH/Bs6pJQAAAABJRU5ErkJg"
-    "gg==";
-const std::string kOtherPng =
-    "data:image/"
-    "png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR42mNg+M8AAAICAQBF9FLUAAAAAElFTkSuQmCC";
-const std::string kJpeg =
-    "data:image/jpeg;base64,/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAFA3PEY8MlBGQUZaVVBfeMiCeG5uePWvuZHI"
-    "////////////////////////////////////////////////////2wBDAVVaWnhpeOuCguv/"
-    "////////////////////////////////////////////////////////////////////////wAARCAAIAAgDASIAAhEBAxEB/"
-    "8QAFQABAQAAAAAAAAAA"
-    "AAAAAAAAAAL/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/8QAFQEBAQAAAAAAAAAAAAAAAAAAAwT/xAAUEQEAAAAAAAAAAAAAAAAAAAAA/"
-    "9oADAMBAAIRAxEA"
-    "PwCQFAH/2Q==";
+const std::string kPng = DataUri("image/png", MakePng({.width = 8, .height = 8}));
+const std::string kOtherPng = DataUri("image/png", MakePng({.width = 4, .height = 4}));
+const std::string kJpeg = DataUri("image/jpeg", MakeJpeg({200, 40, 40}));
 
 const std::string kText = R"svg(
 <style>.title { font-size: 400; font-weight: bold; fill: navy }</style>

@@ -29,7 +29,7 @@ HGLOBAL ProvidePage(uint32_t number, uint32_t /*callbackData*/) {
 Exported ExportToMemory(const Request& request, const HostExportSettings& settings, uint32_t& size) {
     HGLOBAL block = nullptr;
     Exported exported = {
-        request.around([&] { return QD_Export(nullptr, INVALID_HANDLE_VALUE, &block, &settings, &size); })};
+        request.around([&] { return request.entryPoint(nullptr, INVALID_HANDLE_VALUE, &block, &settings, &size); })};
     EXPECT_EQ(block != nullptr, exported.result == QD_OK);
     if (const host::OwnedBlock owner{block}) {
         exported.pdf.assign(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
@@ -42,7 +42,7 @@ Exported ExportToFile(const Request& request, const HostExportSettings& settings
     const TempFolder folder;
     const std::string path = folder.Path("export.pdf");
     HANDLE file = CreateFileA(path.c_str(), QD_FILE_WRITE);
-    const int result = request.around([&] { return QD_Export(nullptr, file, nullptr, &settings, &size); });
+    const int result = request.around([&] { return request.entryPoint(nullptr, file, nullptr, &settings, &size); });
     EXPECT_TRUE(CloseHandle(file));
     return {result, result == QD_OK ? host::ReadWholeFile(path) : ""};
 }

@@ -11,6 +11,7 @@ namespace qd::test {
 struct Request : host::Document {
     std::vector<std::string> pages;
     bool toFile = false;
+    decltype(&QD_Export) entryPoint = QD_Export;
     // Runs last before the call, for records that no host would make and for arming the platform's faults.
     std::function<void(HostExportSettings&)> adjust;
     // Makes the call itself, for conditions that only the filter is to meet.

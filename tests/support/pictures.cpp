@@ -1,4 +1,4 @@
-#include "render/pictures.h"
+#include "support/pictures.h"
 
 #include <openssl/evp.h>
 #include <png.h>
