@@ -45,7 +45,8 @@ std::string Repeated(std::string_view text, int count) {
 std::string Chain(const std::string& name, const std::string& rest, int length) {
     std::string chain;
     for (int i = 0; i < length; ++i) {
-        std::string element = "<" + name + " id='e" + std::to_string(i) + "'" + rest;
+        std::string element = "<" + name + " id='e" + std::to_string(i) + "'";
+        element += rest;
         for (size_t at = element.find('@'); at != std::string::npos; at = element.find('@')) {
             element.replace(at, 1, "e" + std::to_string(i + 1));
         }
