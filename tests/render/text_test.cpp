@@ -108,10 +108,11 @@ TEST(Text, EndsTheExportOnAnUnreadableNumber) {
 
 TEST(Text, GivesASoundFileWhateverItsNumbers) {
     std::string body;
-    for (const std::string size : {"0", "1", "-240", "2e9", "1e30"}) {
-        for (const std::string scaling : {"0", "1", "-50", "2147483647"}) {
-            const std::string attributes = R"(text-anchor="end" y="3e38" x="-3e9 3e9 0 2e6 4e6 -1e30" font-size=")" +
-                                           size + R"(" characterScaling=")" + scaling + '"';
+    for (const char* size : {"0", "1", "-240", "2e9", "1e30"}) {
+        for (const char* scaling : {"0", "1", "-50", "2147483647"}) {
+            const std::string attributes =
+                std::string(R"(text-anchor="end" y="3e38" x="-3e9 3e9 0 2e6 4e6 -1e30" font-size=")") + size +
+                R"(" characterScaling=")" + scaling + '"';
             body += Text(attributes, "aسَلام潮q&#x301;", "DejaVu Sans");
         }
     }
