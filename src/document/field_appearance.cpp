@@ -1,5 +1,6 @@
 #include "document/field_appearance.h"
 
+#include "export/content.h"
 #include "export/support/encodings.h"
 #include "export/syntax.h"
 
@@ -18,11 +19,7 @@ std::string StyleOperators(uint32_t resource, const FieldStyle& style, int32_t s
     }
     if (style.color) {
         out += separator;
-        for (const float component : {style.color->red, style.color->green, style.color->blue}) {
-            AppendFloat(out, component);
-            out += ' ';
-        }
-        out += "rg";
+        AppendColor(out, *style.color, "rg");
     }
     return out;
 }

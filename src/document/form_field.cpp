@@ -30,7 +30,7 @@ void FormField::PrepareCheckBoxRun(TextRunBuffer& run) {
     }
 }
 
-void FormField::AppendFieldValue(const TextRunBuffer& run, uint32_t fontResource) {
+void FormField::AppendFieldCodes(const TextRunBuffer& run, uint32_t fontResource) {
     const FieldCodes none = {.fontResource = fontResource, .kind = run.kind};
     if (AwaitsSymbols() && run.glyphs.size() == typeData.size()) {
         onSymbol = offSymbol = none;
@@ -41,7 +41,6 @@ void FormField::AppendFieldValue(const TextRunBuffer& run, uint32_t fontResource
         text.push_back(none);
     }
     AppendCodes(text.back(), run.glyphs);
-    value += run.Characters();
 }
 
 std::vector<std::u16string_view> FormField::Choices() const {

@@ -45,11 +45,13 @@ public:
     FormField(FieldProperties properties, ObjectNumber widgetObject)
         : FieldProperties(std::move(properties)), widget(widgetObject) {}
 
-    // For each run, in this order; the run is mapped to codes between the last two.
+    // For each run, in this order; the run is mapped before its codes are taken.
     void SetFieldTextPosition(TwipPoint start);
     // Makes a check box's first run hold both of its symbols, so that both get a code and stay in the font's subset.
     void PrepareCheckBoxRun(TextRunBuffer& run);
-    void AppendFieldValue(const TextRunBuffer& run, uint32_t fontResource);
+    void AppendFieldCodes(const TextRunBuffer& run, uint32_t fontResource);
+    // The value keeps every character, also those that the run has dropped.
+    void AppendFieldValue(std::u16string_view characters) { value += characters; }
 
     // A combo box's items, or the symbols of a check box.
     std::vector<std::u16string_view> Choices() const;

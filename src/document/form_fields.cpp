@@ -85,11 +85,14 @@ void PDFExporter::BeginFormField(FieldProperties properties) {
     forms_.field.emplace(std::move(properties), page.widgets.back());
 }
 
-void PDFExporter::AddRunToField(FormField& field, TwipPoint origin, int32_t size) {
+void PDFExporter::AddRunToField(FormField& field, std::u16string_view text, TwipPoint origin, int32_t size) {
     field.style = {fonts_.current, size, ParseColor(Narrow(Style().GetProperty(Property::Fill)))};
     field.SetFieldTextPosition(origin);
-    field.PrepareCheckBoxRun(text_.run);
-    field.AppendFieldValue(text_.run, MapRun());
+    if (FillRun(text, size, {})) {
+        field.PrepareCheckBoxRun(text_.run);
+        field.AppendFieldCodes(text_.run, MapRun());
+    }
+    field.AppendFieldValue(text);
 }
 
 FieldFont PDFExporter::UseFieldFont(const FormField& field) {
@@ -100,15 +103,12 @@ FieldFont PDFExporter::UseFieldFont(const FormField& field) {
     FieldFont result = {.scaling = fonts_.records[field.style.fontIndex].requestedWidth,
                         .replacesSubset = font.tables.embedded};
     if (result.replacesSubset) {
-        font.usedInField = true;
         result.resource = UseFontResource(font.fieldResource);
-    } else if (!field.text.empty()) {
+    } else if (!field.text.empty() && !IsSingleByte(field.text.back().kind)) {
         result.resource = field.text.back().fontResource;
     } else {
-        // The simple font must be written even if no text has used it, and any of its codes may be typed.
-        font.usedInText = font.usedSingleBytes = true;
-        font.usedCodes.Add(' ');
-        font.usedCodes.Add(std::numeric_limits<uint8_t>::max());
+        // Any character may be typed, and a viewer takes a code without a width to have none.
+        font.usedCodes.AddPrintable();
         result.resource = UseFontResource(font.simpleResource);
     }
     return result;

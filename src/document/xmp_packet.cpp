@@ -2,6 +2,7 @@
 
 #include "document/xmp_schemas.h"
 #include "export/support/encodings.h"
+#include "platform/utf16.h"
 
 namespace qd {
 namespace {
@@ -14,7 +15,7 @@ bool IsXmlCharacter(char16_t unit) {
     if (unit < u' ') {
         return unit == u'\t' || unit == u'\n' || unit == u'\r';
     }
-    return !IsSurrogate(unit) && unit <= kReplacementCharacter;
+    return !platform::IsSurrogate(unit) && unit <= kReplacementCharacter;
 }
 
 std::u16string_view ReferenceTo(char16_t unit) {
@@ -179,7 +180,7 @@ bool AppendCustomXmp(std::string& blocks, std::u16string_view text) {
 std::u16string ToXmlCharacters(std::u16string_view text) {
     std::u16string result(text.substr(0, text.find(u'\0')));
     for (size_t i = 0; i < result.size(); ++i) {
-        if (IsHighSurrogate(result[i]) && i + 1 < result.size() && IsLowSurrogate(result[i + 1])) {
+        if (platform::IsHighSurrogate(result[i]) && i + 1 < result.size() && platform::IsLowSurrogate(result[i + 1])) {
             ++i;
         } else if (!IsXmlCharacter(result[i])) {
             result[i] = kReplacementCharacter;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <span>
 
+#include "platform/utf16.h"
+
 namespace qd::dom {
 namespace {
 
@@ -30,11 +32,7 @@ void AppendUtf16(std::u16string& out, std::string_view utf8) {
         for (int taken = 1; taken < length && i < utf8.size(); ++taken) {
             codePoint = codePoint << 6 | (utf8[i++] & 0x3F);
         }
-        if (codePoint > 0xFFFF) {
-            *next++ = static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-            codePoint = 0xDC00 + (codePoint & 0x3FF);
-        }
-        *next++ = static_cast<char16_t>(codePoint);
+        next = platform::PutCodePoint(next, codePoint);
     }
     out.resize(next - out.data());
 }

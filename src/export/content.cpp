@@ -7,14 +7,6 @@ namespace {
 
 constexpr int32_t kLargestByte = 255;
 
-void AppendColor(std::string& out, const ColorTriple& color, std::string_view operation) {
-    for (const float component : {color.red, color.green, color.blue}) {
-        AppendFloat(out, component);
-        out += ' ';
-    }
-    out += operation;
-}
-
 std::string FormatHostColor(platform::COLORREF color) {
     return FormatFixed(color & 0xFF, kLargestByte) + ' ' + FormatFixed(color >> 8 & 0xFF, kLargestByte) + ' ' +
            FormatFixed(color >> 16 & 0xFF, kLargestByte);
@@ -54,6 +46,14 @@ void WriteAlphaTable(PDFExporter& pdf, const AlphaTable& table, std::string_view
 }
 
 }  // namespace
+
+void AppendColor(std::string& out, const ColorTriple& color, std::string_view operation) {
+    for (const float component : {color.red, color.green, color.blue}) {
+        AppendFloat(out, component);
+        out += ' ';
+    }
+    out += operation;
+}
 
 void PDFExporter::BeginPageContent() {
     content_.page = "/GS1 gs\n/CS1 cs\n";

@@ -197,6 +197,8 @@ private:
     void RenderText(const SVGElement& element, StructPosition position);
     // Makes the first installed family of the style's list the current font, or else what stands in for the last.
     void ChooseFont(FontRequest& request);
+    // False when the current font can do nothing with any of the characters.
+    bool FillRun(std::u16string_view text, int32_t size, std::span<const int32_t> advances);
     // Gives the filled run its codes in the current font, and returns the number of the resource that they are for.
     uint32_t MapRun();
     // Draws in the current font. `advances` lead from each unit of the text to the next, as far as the page gives them.
@@ -269,7 +271,7 @@ private:
 
     // document/: form fields
     void BeginFormField(FieldProperties properties);
-    void AddRunToField(FormField& field, TwipPoint origin, int32_t size);
+    void AddRunToField(FormField& field, std::u16string_view text, TwipPoint origin, int32_t size);
     // Makes the font in which the field is edited a resource of the page.
     FieldFont UseFieldFont(const FormField& field);
     // Writes the open field, if there is one.

@@ -70,7 +70,7 @@ void PDFFont::ComputeDescriptor() {
         TakeTableValues(tables, descriptor);
     }
     if (isSymbol && !tables.embedded) {
-        usedCodes = {.lowest = ' ', .highestByte = UINT8_MAX};
+        usedCodes.AddPrintable();
     }
     BuildNames();
 }

@@ -246,10 +246,10 @@ void WriteType0Font(PDFExporter& pdf, const PDFFont& font, FontKind kind, Object
 
 void PDFExporter::WriteFonts() {
     for (PDFFont& font : fonts_.records) {
-        if (font.usedInField) {
+        if (font.fieldResource.IsUsed()) {
             WriteSimpleFont(font);
         }
-        if (font.usedInText) {
+        if (font.simpleResource.IsUsed() || font.type0Resource.IsUsed()) {
             WriteCompositeFont(font);
         }
     }
@@ -259,26 +259,20 @@ void PDFExporter::WriteCompositeFont(PDFFont& font) {
     const FontProgram program = WriteFontProgram(*this, font, conformance_.level);
     const std::string name = font.BaseFontName();
     const ObjectNumber descriptor = WriteFontDescriptor(*this, font, name, program);
-    if (font.usedSingleBytes && font.simpleResource.object != 0) {
+    if (font.simpleResource.IsUsed()) {
         const UsedCodes& codes = font.usedCodes;
         WriteSimpleFontDictionary(*this, font,
                                   {font.simpleResource.object, name, codes.lowest, codes.highestByte, descriptor});
     }
-    if (font.kind && font.type0Resource.object != 0) {
+    if (font.kind) {
         WriteType0Font(*this, font, *font.kind, descriptor);
     }
 }
 
 // Whoever fills in a field may type any character, so the field names the installed font and not the embedded one.
 void PDFExporter::WriteSimpleFont(PDFFont& font) {
-    if (!font.tables.embedded || conformance_.IsPDFA()) {
-        return;
-    }
-    if (font.fieldResource.object != 0) {
-        const ObjectNumber descriptor = WriteFontDescriptor(*this, font, font.escapedName, {});
-        WriteSimpleFontDictionary(*this, font,
-                                  {font.fieldResource.object, font.escapedName, ' ', UINT8_MAX, descriptor});
-    }
+    const ObjectNumber descriptor = WriteFontDescriptor(*this, font, font.escapedName, {});
+    WriteSimpleFontDictionary(*this, font, {font.fieldResource.object, font.escapedName, ' ', UINT8_MAX, descriptor});
     // The two fonts need different names even where the embedded one is whole.
     if (!font.tables.subset) {
         font.subsetPrefix = NextSubsetTag();

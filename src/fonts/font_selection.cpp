@@ -86,7 +86,7 @@ size_t PDFExporter::AddFont(const LOGFONTW& key, int32_t scaling) {
 }
 
 uint32_t PDFExporter::UseFontResource(FontResource& resource) {
-    if (resource.number == 0) {
+    if (!resource.IsUsed()) {
         resource = {++fonts_.resourceCount, ReserveObjectNumbers(1)};
     }
     pages_.current->AddSortedPair(resource.number, resource.object);

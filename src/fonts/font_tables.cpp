@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/system.h"
+#include "platform/utf16.h"
 
 namespace qd {
 namespace {
@@ -20,7 +21,7 @@ int32_t FontTables::GlyphWidth(GlyphId glyph) const {
 }
 
 bool FontTables::SetGlyph(char32_t code, GlyphId glyph) {
-    if (code > kLastCodePoint) {
+    if (code > platform::kLastCodePoint) {
         return false;
     }
     std::vector<GlyphId>& plane = glyphOfChar[code / kPlaneSize];
@@ -30,7 +31,7 @@ bool FontTables::SetGlyph(char32_t code, GlyphId glyph) {
 }
 
 GlyphId FontTables::GetGlyph(char32_t code) const {
-    if (code > kLastCodePoint) {
+    if (code > platform::kLastCodePoint) {
         return 0;
     }
     const std::vector<GlyphId>& plane = glyphOfChar[code / kPlaneSize];

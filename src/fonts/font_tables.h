@@ -13,7 +13,6 @@ namespace qd {
 
 // Fonts are measured with an em of this many units, which is that of PDF glyph space.
 inline constexpr int32_t kGlyphSpaceEm = 1000;
-inline constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 // The values of a font's tables that the filter needs, in font units, and what the document has used of the font.
 struct FontTables {

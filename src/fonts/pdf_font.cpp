@@ -44,6 +44,11 @@ void UsedCodes::Add(uint16_t code) {
     }
 }
 
+void UsedCodes::AddPrintable() {
+    Add(kSpace);
+    Add(kLastByte);
+}
+
 PDFFont::PDFFont(HDC referenceDC, platform::OwnedFont font, const platform::LOGFONTW& description, int32_t scaling)
     : key(description),
       requestedWidth(scaling),

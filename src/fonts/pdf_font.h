@@ -32,6 +32,8 @@ constexpr bool IsSingleByte(FontKind kind) {
 
 // A font object as pages name it: "/F" and the number. Both are 0 until it is first used.
 struct FontResource {
+    bool IsUsed() const { return number != 0; }
+
     uint32_t number = 0;
     ObjectNumber object = 0;
 };
@@ -50,6 +52,8 @@ struct FontDescriptor {
 // The span of codes that a simple font must give widths for.
 struct UsedCodes {
     void Add(uint16_t code);
+    // Every code from the space on.
+    void AddPrintable();
 
     uint16_t lowest = 0xFFFF;
     uint16_t highestByte = 0;  // The highest below 256.
@@ -107,18 +111,16 @@ public:
     std::string escapedName;
     std::string styleSuffix;
 
-    bool usedInText = false;
-    bool usedInField = false;
-    bool usedSingleBytes = false;
     std::optional<FontKind> kind;
     UsedCodes usedCodes;
     UsedWidths usedWidths;
     // The glyph that stretches Arabic words, 0 for none. Known once text has been mapped.
     GlyphId kashidaGlyph = 0;
 
+    // The font objects that are written at the end are those whose resource is used.
     FontResource simpleResource;
     FontResource type0Resource;
-    FontResource fieldResource;
+    FontResource fieldResource;  // Only of an embedded font.
 
     FontResource& TextResource(FontKind runKind) { return IsSingleByte(runKind) ? simpleResource : type0Resource; }
 

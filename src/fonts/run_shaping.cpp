@@ -1,5 +1,6 @@
 #include <numeric>
 
+#include "export/support/encodings.h"
 #include "export/support/numbers.h"
 #include "fonts/glyph_text.h"
 #include "fonts/text_run_buffer.h"
@@ -13,8 +14,7 @@ constexpr int32_t kNarrowestKashida = 10;
 constexpr int32_t kMostKashidas = 256;
 
 bool IsArabic(char16_t c) {
-    return (c >= 0x0600 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDCF) ||
-           (c >= 0xFDF0 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE);
+    return UnicodeRangeClass(c) == RightToLeftScript::Arabic;
 }
 
 // Appends clusters to a run's glyphs, from left to right, each as wide as the page has made it.

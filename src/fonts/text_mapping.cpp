@@ -44,7 +44,6 @@ void MapCharacters(const PDFFont& font, TextRunBuffer& run, Map map) {
 
 void MapToSymbolCodes(PDFFont& font, TextRunBuffer& run) {
     run.kind = FontKind::Symbol;
-    font.usedSingleBytes = true;
     MapCharacters(font, run, [&](char32_t c) {
         const auto code = static_cast<uint8_t>(c);
         font.usedCodes.Add(code);
@@ -58,7 +57,6 @@ bool FitsWinAnsi(std::u16string_view text) {
 
 void MapToWinAnsi(PDFFont& font, TextRunBuffer& run) {
     run.kind = FontKind::WinAnsi;
-    font.usedSingleBytes = true;
     MapCharacters(font, run, [&](char32_t c) {
         const uint8_t code = UnicodeToWinAnsi(static_cast<char16_t>(c));
         font.usedCodes.Add(code);

@@ -2,7 +2,6 @@
 
 #include <numeric>
 
-#include "export/support/encodings.h"
 #include "export/support/numbers.h"
 #include "platform/system.h"
 #include "platform/utf16.h"
@@ -49,7 +48,8 @@ bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
             continue;
         }
         const bool isSelector = IsVariationSelector(c);
-        if (IsSurrogate(c) || (units.size() > 1 && !keepsPairs) || (isSelector && !(keepsSelectors && followsBase))) {
+        const bool isStrayOrUnusablePair = platform::IsSurrogate(c) || (units.size() > 1 && !keepsPairs);
+        if (isStrayOrUnusablePair || (isSelector && !(keepsSelectors && followsBase))) {
             Drop(advance);
         } else {
             Append(units, isSelector ? advance.value_or(0) : advance);

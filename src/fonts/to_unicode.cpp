@@ -1,9 +1,11 @@
 #include "fonts/to_unicode.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "export/support/numbers.h"
+#include "platform/utf16.h"
 
 namespace qd {
 namespace {
@@ -26,22 +28,20 @@ CodePoints TextOfGlyph(const FontTables& tables, size_t glyph) {
     const uint32_t& entry = tables.unicodeOfGlyph[glyph];
     const CodePoints text = entry >= FontTables::kSequence ? SequenceAt(tables.sequences, entry - FontTables::kSequence)
                                                            : CodePoints(&entry, 1);
-    return {text.begin(), std::ranges::find_if(text, [](uint32_t code) { return code == 0 || code > kLastCodePoint; })};
+    return {text.begin(),
+            std::ranges::find_if(text, [](uint32_t code) { return code == 0 || code > platform::kLastCodePoint; })};
 }
 
 void AppendEntry(std::string& out, GlyphId glyph, CodePoints text) {
-    constexpr uint32_t kFirstSupplementary = 0x10000;
-
+    std::u16string units;
+    for (const char32_t code : text) {
+        platform::PutCodePoint(std::back_inserter(units), code);
+    }
     out += '<';
     AppendHex4(out, glyph);
     out += "> <";
-    for (const uint32_t code : text) {
-        if (code >= kFirstSupplementary) {
-            AppendHex4(out, 0xD800 + ((code - kFirstSupplementary) >> 10));
-            AppendHex4(out, 0xDC00 | (code & 0x3FF));
-        } else {
-            AppendHex4(out, code);
-        }
+    for (const char16_t unit : units) {
+        AppendHex4(out, unit);
     }
     out += ">\n";
 }

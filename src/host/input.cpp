@@ -4,9 +4,12 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <system_error>
+
+#include "platform/utf16.h"
 
 namespace qd::host {
 namespace {
@@ -26,8 +29,8 @@ std::optional<char32_t> TakeCodePoint(std::string_view& text) {
         codePoint = codePoint << 6 | (text[i] & 0x3F);
     }
     text.remove_prefix(std::max<size_t>(length, 1));
-    const bool isSurrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    const bool valid = codePoint >= kSmallestOfLength[length] && codePoint <= 0x10FFFF && !isSurrogate;
+    const bool valid = codePoint >= kSmallestOfLength[length] && codePoint <= platform::kLastCodePoint &&
+                       !platform::IsSurrogate(codePoint);
     return valid ? std::optional(codePoint) : std::nullopt;
 }
 
@@ -60,10 +63,7 @@ std::u16string ToUtf16(std::string_view text, const std::string& what) {
         if (!codePoint) {
             throw UsageError(what + " is not UTF-8 text");
         }
-        if (*codePoint > 0xFFFF) {
-            wide += static_cast<char16_t>(0xD7C0 + (*codePoint >> 10));
-        }
-        wide += static_cast<char16_t>(*codePoint > 0xFFFF ? 0xDC00 | (*codePoint & 0x3FF) : *codePoint);
+        platform::PutCodePoint(std::back_inserter(wide), *codePoint);
     }
     return wide;
 }

@@ -101,31 +101,33 @@ TwipRect RunBox(const PDFFont& font, int32_t size, TwipPoint origin, int32_t rig
 
 }  // namespace
 
+bool PDFExporter::FillRun(std::u16string_view text, int32_t size, std::span<const int32_t> advances) {
+    return text_.run.Fill(fonts_.Original(fonts_.current), {.text = text,
+                                                            .advances = advances,
+                                                            .fontSize = size,
+                                                            .scale = fonts_.records[fonts_.current].requestedWidth,
+                                                            .noShaping = forms_.field.has_value()});
+}
+
 uint32_t PDFExporter::MapRun() {
     SelectFontObject(fonts_.records[fonts_.current].Handle());
     PDFFont& font = fonts_.Original(fonts_.current);
     font.MapText(text_.run);
-    font.usedInText = true;
     return UseFontResource(font.TextResource(text_.run.kind));
 }
 
 void PDFExporter::WriteTextRun(std::u16string_view text, TwipPoint origin, int32_t size,
                                std::span<const int32_t> advances, const StructPosition& position) {
+    if (forms_.field) {
+        AddRunToField(*forms_.field, text, origin, size);
+        return;
+    }
+    if (!FillRun(text, size, advances)) {
+        return;
+    }
     const PDFFont& record = fonts_.records[fonts_.current];
     const PDFFont& font = fonts_.Original(fonts_.current);
-    TextRunBuffer& run = text_.run;
-    const bool inField = forms_.field.has_value();
-    if (!run.Fill(font, {.text = text,
-                         .advances = advances,
-                         .fontSize = size,
-                         .scale = record.requestedWidth,
-                         .noShaping = inField})) {
-        return;
-    }
-    if (inField) {
-        AddRunToField(*forms_.field, origin, size);
-        return;
-    }
+    const TextRunBuffer& run = text_.run;
     // In a symbol font, even the code of the space may show something.
     const bool blank = !font.isSymbol && run.IsBlank();
     if (blank && !links_.open) {

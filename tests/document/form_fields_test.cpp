@@ -39,6 +39,7 @@ TEST(FormFields, EachKindHasItsTypeFlagsAndValue) {
         std::string field, type, flags, value, index;
     } rows[] = {
         {Field("FORMTEXT", "", Text("Zoë ") + Text("(я)")), "/Tx", "4194304", "Zoë (я)", "null"},
+        {Field("FORMTEXT", "", Text("😀") + Text("a𠮷b")), "/Tx", "4194304", "😀a𠮷b", "null"},
         {Field("FORMTEXT", "exFieldFlags='12abc'", Text("x")), "/Tx", "4194305", "x", "null"},
         {Field("DATE", "exFieldFlags='260'", Text("1.2.2026")), "/Tx", "4194304", "1.2.2026", "null"},
         {Field("COMBOBOX", items, Text("Purple")), "/Ch", "4587520", "Purple", "null"},
@@ -113,6 +114,7 @@ TEST(FormFields, AFontThatCannotBeEmbeddedServesForBothShowingAndEditing) {
 
     const PdfReader filled = ExportPage(Field("FORMTEXT", "", "<text font-size='200'>€</text>")).Read();
     EXPECT_THAT(Entry(filled, "/0/DA"), StartsWith("/F1 10 Tf"));
+    EXPECT_EQ(Entry(filled, "/0/DR/Font/F1/FirstChar") + Entry(filled, "/0/DR/Font/F1/LastChar"), "32255");
     EXPECT_THAT(Appearance(filled, "/0/AP/N"), HasSubstr(Entry(filled, "/0/DA") + "\n[(\x80)] TJ"));
 }
 

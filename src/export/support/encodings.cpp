@@ -1,9 +1,23 @@
 #include "export/support/encodings.h"
 
 #include "export/support/pdf_doc_encoding.h"
+#include "platform/utf16.h"
 
 namespace qd {
 namespace {
+
+struct ScriptRange {
+    char16_t first;
+    char16_t last;
+    RightToLeftScript script;
+};
+
+constexpr ScriptRange kRightToLeftRanges[] = {
+    {0x0590, 0x05FF, RightToLeftScript::Hebrew}, {0x0600, 0x077F, RightToLeftScript::Arabic},
+    {0x08A0, 0x08FF, RightToLeftScript::Arabic}, {0xFB1D, 0xFB4F, RightToLeftScript::Hebrew},
+    {0xFB50, 0xFDCF, RightToLeftScript::Arabic}, {0xFDF0, 0xFDFF, RightToLeftScript::Arabic},
+    {0xFE70, 0xFEFE, RightToLeftScript::Arabic},
+};
 
 uint8_t ByteInCodePage(char16_t unit, platform::CodePage codePage) {
     return platform::WideCharToMultiByte(codePage, {&unit, 1}, '\0')[0];
@@ -25,15 +39,12 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 
 bool Utf16ToUtf8(std::u16string_view text, std::string& out) {
     out.clear();
-    for (size_t i = 0; i < text.size() && text[i] != 0; ++i) {
-        if (!IsSurrogate(text[i])) {
-            AppendUtf8(out, text[i]);
-        } else if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            AppendUtf8(out, CombineSurrogates(text[i], text[i + 1]));
-            ++i;
-        } else {
+    while (!text.empty() && text.front() != 0) {
+        const char32_t codePoint = platform::TakeCodePoint(text);
+        if (platform::IsSurrogate(codePoint)) {
             return false;
         }
+        AppendUtf8(out, codePoint);
     }
     return true;
 }
@@ -65,6 +76,15 @@ uint8_t MapCharToCodePage(char16_t unit, platform::CodePage codePage) {
     }
     const uint8_t winAnsi = UnicodeToWinAnsi(unit);
     return winAnsi != 0 ? winAnsi : ByteInCodePage(unit, codePage);
+}
+
+RightToLeftScript UnicodeRangeClass(char16_t unit) {
+    for (const auto& [first, last, script] : kRightToLeftRanges) {
+        if (unit >= first && unit <= last) {
+            return script;
+        }
+    }
+    return RightToLeftScript::None;
 }
 
 bool ToPDFDocEncoding(std::u16string_view text, std::string& out, char replacement) {

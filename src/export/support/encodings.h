@@ -8,22 +8,6 @@
 
 namespace qd {
 
-constexpr bool IsHighSurrogate(char32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-constexpr bool IsLowSurrogate(char32_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-constexpr bool IsSurrogate(char32_t unit) {
-    return IsHighSurrogate(unit) || IsLowSurrogate(unit);
-}
-
-constexpr char32_t CombineSurrogates(char32_t high, char32_t low) {
-    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
-}
-
 void AppendUtf8(std::string& out, char32_t codePoint);
 
 // Converts up to the first NUL. An unpaired surrogate fails, and leaves what came before it in `out`.
@@ -34,6 +18,11 @@ uint8_t UnicodeToWinAnsi(char16_t unit);
 uint8_t UnicodeToPDFDocEncoding(char16_t unit);
 // Takes the symbol-font area U+F000 to U+F0FF for bytes as well.
 uint8_t MapCharToCodePage(char16_t unit, platform::CodePage codePage);
+
+enum class RightToLeftScript { None, Hebrew, Arabic };
+
+// The script whose blocks of Unicode hold the character.
+RightToLeftScript UnicodeRangeClass(char16_t unit);
 
 // False when a character has no code. `out` then has `replacement` in its place or, without a replacement, is empty.
 bool ToPDFDocEncoding(std::u16string_view text, std::string& out, char replacement = '\0');
