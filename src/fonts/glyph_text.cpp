@@ -9,8 +9,12 @@
 namespace qd {
 namespace {
 
+bool CanHaveText(const FontTables& tables, GlyphId glyph) {
+    return glyph != 0 && glyph < tables.unicodeOfGlyph.size();
+}
+
 bool NeedsText(const FontTables& tables, GlyphId glyph) {
-    if (glyph == 0 || glyph >= tables.unicodeOfGlyph.size()) {
+    if (!CanHaveText(tables, glyph)) {
         return false;
     }
     const uint32_t entry = tables.unicodeOfGlyph[glyph];
@@ -50,11 +54,31 @@ std::u32string RegisterOwnGlyphs(PDFFont& font, std::span<const GlyphId> sortedG
     return others;
 }
 
+// A bracket that right-to-left text has mirrored stands for its opposite, but must not do so in all other text.
+void ReclaimOwnGlyph(PDFFont& font, GlyphId glyph, std::u16string_view text) {
+    const char32_t c = platform::TakeCodePoint(text);
+    if (text.empty() && CanHaveText(font.tables, glyph) && font.tables.unicodeOfGlyph[glyph] != c &&
+        font.GlyphForChar(c) == glyph) {
+        RegisterOwnCharacter(font, glyph, c);
+    }
+}
+
 }  // namespace
+
+void RegisterOwnCharacter(PDFFont& font, GlyphId glyph, char32_t character) {
+    constexpr char32_t kLastAscii = 0x7F;
+    uint32_t& entry = font.tables.unicodeOfGlyph.at(glyph);
+    if (character <= kLastAscii || NeedsText(font.tables, glyph) || font.GlyphForChar(entry) != glyph) {
+        entry = character;
+    }
+}
 
 // A letter that took the text of its whole cluster would bring that cluster's marks along wherever it appears. So only
 // what shaping has changed goes to the first of the changed glyphs.
 void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft) {
+    if (glyphs.size() == 1) {
+        ReclaimOwnGlyph(font, glyphs.front(), text);
+    }
     if (std::ranges::none_of(glyphs, [&](GlyphId glyph) { return NeedsText(font.tables, glyph); })) {
         return;
     }

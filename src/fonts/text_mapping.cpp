@@ -3,6 +3,7 @@
 #include "export/support/encodings.h"
 #include "export/support/numbers.h"
 #include "fonts/cid_tables.h"
+#include "fonts/glyph_text.h"
 #include "fonts/pdf_font.h"
 #include "fonts/text_run_buffer.h"
 #include "platform/utf16.h"
@@ -125,7 +126,7 @@ GlyphId UseGlyph(PDFFont& font, char32_t source, char32_t text) {
         return tables.cffProgram ? 0 : glyph;
     }
     tables.SetGlyph(text, glyph);
-    tables.unicodeOfGlyph[glyph] = text;
+    RegisterOwnCharacter(font, glyph, text);
     return glyph;
 }
 

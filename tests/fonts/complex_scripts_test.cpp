@@ -89,6 +89,14 @@ TEST(GlyphText, OfALetterDoesNotTakeOnTheMarkThatFirstFollowedIt) {
     EXPECT_THAT(GlyphTexts(LargeText("Noto Sans Devanagari", "किपिक")), ::testing::Contains("क").Times(2));
 }
 
+TEST(GlyphText, IsItsOwnCharacterWhateverShowedTheGlyphFirst) {
+    const std::vector<std::string> texts =
+        GlyphTexts(LargeText("DejaVu Sans", "א(«ב»)ג") + LargeText("DejaVu Sans", "(«a»)"));
+    ASSERT_EQ(texts.size(), 12U);
+    EXPECT_THAT(std::vector(texts.end() - 5, texts.end()), ElementsAre("(", "«", "a", "»", ")"));
+    EXPECT_THAT(GlyphTexts(LargeText("Arial", "&#xAD;-&#xAD;")), ElementsAre("-", "-", "-"));
+}
+
 TEST(GlyphText, IsNoSpaceWhereAJoinerOrADirectionMarkStood) {
     EXPECT_THAT(GlyphTexts(LargeText("DejaVu Sans", "a&#x200C;b&#x200E;c")), ElementsAre("a", "b", "c"));
 }
