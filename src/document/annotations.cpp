@@ -69,12 +69,13 @@ ObjectNumber PDFExporter::WriteLinkAnnotation(const LinkRecord& link) {
     WriteBorder(0);
     if (link.target.action != LinkAction::Bookmark) {
         WriteAction(*this, link.target, file);
-    } else if (encryption_) {
-        WriteNameKey(Name::Dest);
-        WriteTextLine(link.target.text);
     } else {
         WriteNameKey(Name::Dest);
-        WriteDestination(names_.destinations.at(link.target.text));
+        if (encryption_) {
+            WriteTextLine(link.target.text);
+        } else {
+            WriteDestination(names_.destinations.at(link.target.text));
+        }
     }
     EndDictObject();
     return object;
@@ -99,11 +100,7 @@ ObjectNumber PDFExporter::WriteAnnotations(const PageRecord& page) {
 
     const ObjectNumber array = BeginObject();
     PutChar('[');
-    LineBreaker lines(*this);
-    for (const ObjectNumber annotation : annotations) {
-        lines.WriteRef(annotation);
-    }
-    WriteArrayEnd();
+    LineBreaker(*this).WriteRefsAndEnd(annotations);
     EndObject();
     return array;
 }
@@ -117,10 +114,12 @@ void PDFExporter::WriteAcroForm() {
         return;
     }
     objects_.acroForm = BeginDictObject();
+    LineBreaker lines(*this);
     if (signing_.HasMainSignature() || !signatureFields_.records.empty()) {
         WriteIntEntryLn(Name::SigFlags, kSignaturesExist | kAppendOnly);
     }
-    WriteRefArray(*this, Name::Fields, fields);
+    WriteArrayBegin(Name::Fields);
+    lines.WriteRefsAndEnd(fields);
     WriteTextEntry(Name::NeedAppearances, "false");
     EndDictObject();
 }

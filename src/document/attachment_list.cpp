@@ -6,6 +6,7 @@
 #include "document/uri.h"
 #include "export/support/encodings.h"
 #include "export/support/errors.h"
+#include "export/support/record_cursor.h"
 #include "export/support/text.h"
 #include "export/syntax.h"
 #include "qd/records.h"
@@ -75,54 +76,40 @@ uint32_t BytesLeftIn(HANDLE file) {
     return static_cast<uint32_t>(size - position);
 }
 
-// Takes the pieces of the list one after another.
-class ListCursor {
-public:
-    explicit ListCursor(const ByteReader& list) : rest_(list) {}
+// The NUL must begin inside the field, but in a field of odd size it may end in the byte after it.
+std::u16string TakeText(RecordCursor& cursor, size_t size) {
+    const ByteReader field = cursor.Rest().Sub(0, std::min(size + size % 2, cursor.Rest().size()));
+    cursor.Take(size);
+    std::optional<std::u16string> text = field.TerminatedWideText();
+    Require(text || size == 0);
+    return std::move(text).value_or(u"");
+}
 
-    ByteReader Take(size_t size) {
-        Require(rest_.Has(0, size));
-        return std::exchange(rest_, rest_.From(size)).Sub(0, size);
-    }
+size_t VariableSize(const AttachmentEntry& entry) {
+    return size_t{entry.pathSize} + entry.descriptionSize + entry.relationshipSize + entry.mimeTypeSize +
+           entry.xmpSize + entry.inlineSize;
+}
 
-    template <typename Packed>
-    Packed TakeRecord() {
-        return Take(sizeof(Packed)).template Record<Packed>(0);
-    }
-
-    // The NUL must begin inside the field, but in a field of odd size it may end in the byte after it.
-    std::u16string TakeText(size_t size) {
-        const ByteReader field = rest_.Sub(0, std::min(size + size % 2, rest_.size()));
-        Take(size);
-        std::optional<std::u16string> text = field.TerminatedWideText();
-        Require(text || size == 0);
-        return std::move(text).value_or(u"");
-    }
-
-private:
-    ByteReader rest_;
-};
-
-EmbeddedFileRecord ReadEntry(ListCursor& cursor, bool forPDFA) {
+EmbeddedFileRecord ReadEntry(RecordCursor& cursor, bool forPDFA) {
     const auto entry = cursor.TakeRecord<AttachmentEntry>();
-    std::u16string path = cursor.TakeText(entry.pathSize);
+    Require(cursor.Rest().Has(0, VariableSize(entry)));
+    std::u16string path = TakeText(cursor, entry.pathSize);
     Require(!path.empty());
 
     EmbeddedFileRecord record;
-    record.description = cursor.TakeText(entry.descriptionSize);
-    if (forPDFA) {
-        record.relationship = ToRelationship(cursor.TakeText(entry.relationshipSize));
-    } else {
-        cursor.Take(entry.relationshipSize);
-    }
-    record.mimeType = ToMimeType(cursor.TakeText(entry.mimeTypeSize));
-    record.xmp = cursor.TakeText(entry.xmpSize);
-    record.inlineData = cursor.Take(entry.inlineSize).Slice(0, entry.inlineSize);
-
     record.name = NormalizePath(std::move(path));
+    record.description = TakeText(cursor, entry.descriptionSize);
     if (record.description.empty()) {
         record.description = record.name;
     }
+    if (forPDFA) {
+        record.relationship = ToRelationship(TakeText(cursor, entry.relationshipSize));
+    } else {
+        cursor.Take(entry.relationshipSize);
+    }
+    record.mimeType = ToMimeType(TakeText(cursor, entry.mimeTypeSize));
+    record.xmp = TakeText(cursor, entry.xmpSize);
+    record.inlineData = cursor.Take(entry.inlineSize).Slice(0, entry.inlineSize);
     record.file = entry.file;
     record.size = entry.inlineSize != 0 ? entry.inlineSize : BytesLeftIn(entry.file);
     record.created = ToDate(entry.creationTime);
@@ -133,7 +120,7 @@ EmbeddedFileRecord ReadEntry(ListCursor& cursor, bool forPDFA) {
 }  // namespace
 
 std::vector<EmbeddedFileRecord> ReadAttachmentList(const ByteReader& list, bool forPDFA) {
-    ListCursor cursor(list);
+    RecordCursor cursor(list, Result::BadAttachmentList);
     const auto header = cursor.TakeRecord<AttachmentListHeader>();
     Require(header.headerSize >= sizeof header);
     cursor.Take(header.headerSize - sizeof header);

@@ -82,7 +82,9 @@ void PDFExporter::WriteCatalogNames() {
         WriteRefEntry(Name::Names, names_.dictionary);
     }
     if (conformance_.IsPDFA() && !attachments_.records.empty()) {
-        WriteRefArray(*this, Name::AF, attachments_.fileSpecifications);
+        LineBreaker lines(*this);
+        WriteArrayBegin(Name::AF);
+        lines.WriteRefsAndEnd(attachments_.fileSpecifications);
     }
 }
 

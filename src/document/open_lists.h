@@ -25,7 +25,7 @@ private:
 
     void Open(PDFStructElem& list, int32_t paragraph, int32_t level);
 
-    std::vector<OpenList> lists_;  // from the outermost inwards, so the levels ascend
+    std::vector<OpenList> lists_;  // From the outermost inwards, so the levels ascend.
 };
 
 }  // namespace qd

@@ -17,12 +17,15 @@ bool IsGraphic(char c) {
     return c >= '!' && c <= '~';
 }
 
-std::string PercentEncodeInto(std::string_view bytes, bool keepEscapes) {
+// What becomes of a "%" that already begins an escape.
+enum class Escapes { Encoded, Kept };
+
+std::string PercentEncodeInto(std::string_view bytes, Escapes escapes) {
     constexpr std::string_view kUnsafe = "\"%<>\\^`{|}";
     std::string encoded;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const bool safe = IsGraphic(bytes[i]) && kUnsafe.find(bytes[i]) == std::string_view::npos;
-        if (safe || (keepEscapes && IsEscapeAt(bytes, i))) {
+        if (safe || (escapes == Escapes::Kept && IsEscapeAt(bytes, i))) {
             encoded += bytes[i];
         } else {
             encoded += '%';
@@ -58,11 +61,11 @@ std::u16string PercentDecode(std::u16string_view text) {
 }
 
 std::string PercentEncode(std::string_view bytes) {
-    return PercentEncodeInto(bytes, false);
+    return PercentEncodeInto(bytes, Escapes::Encoded);
 }
 
 std::string PercentEncodeUri(std::string_view bytes) {
-    return PercentEncodeInto(bytes, true);
+    return PercentEncodeInto(bytes, Escapes::Kept);
 }
 
 std::string ToUriString(std::u16string_view text) {

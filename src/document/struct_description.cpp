@@ -70,14 +70,6 @@ private:
         return {entries, count};
     }
 
-    std::u16string OptionalText(const char16_t* text) {
-        std::optional<std::u16string> copy = text == nullptr ? std::u16string() : memory_.ReadText(text);
-        if (!copy) {
-            ThrowError(Result::Failure);
-        }
-        return std::move(*copy);
-    }
-
     // The sections and tables of one text.
     void ReadText(const StructureDescription& description, PDFStructElem& root) {
         for (const StructureSection& section : Entries(description.sections, description.sectionCount)) {
@@ -115,7 +107,7 @@ private:
         }
 
         auto table = std::make_unique<PDFStructElem>(Table, ParagraphRange{first.firstParagraph, first.lastParagraph});
-        table->SetAltText(OptionalText(entry.summary));
+        table->SetAltText(memory_.ReadOptionalText(entry.summary, Result::Failure));
         TableRows rows(*table, entry.columnCount, first);
         size_t consumed = 1;
         while (consumed < cells.size() && rows.CellCount() < cellCount) {
@@ -154,7 +146,8 @@ private:
     }
 
     void ReadObject(const StructureObject& object, PDFStructType type, PDFStructElem& root) {
-        tree_.AddObject(root, type, static_cast<int32_t>(object.id)).SetAltText(OptionalText(object.alternateText));
+        PDFStructElem& element = tree_.AddObject(root, type, static_cast<int32_t>(object.id));
+        element.SetAltText(memory_.ReadOptionalText(object.alternateText, Result::Failure));
     }
 
     void ReadFrame(int32_t id, const StructureDescription* description, int nesting) {

@@ -28,7 +28,7 @@ struct AnnotationRef {
 
 // One entry of an element's /K array.
 struct PDFStructKid {
-    int32_t number;  // the paragraph by which it is ordered
+    int32_t number;  // The paragraph by which it is ordered.
     std::variant<PDFStructElem*, MarkedContentRef, AnnotationRef> target;
 };
 
@@ -108,7 +108,7 @@ private:
     size_t indexInParent_ = 0;
     Children children_;
     SiblingIndex childIndex_;
-    std::vector<PDFStructKid> kids_;  // in the order in which they were added
+    std::vector<PDFStructKid> kids_;  // In the order in which they were added.
 };
 
 }  // namespace qd

@@ -21,8 +21,8 @@ inline constexpr int32_t kTextMeaningListLabel = 4;
 
 // Where a piece of content stands in the host's text.
 struct StructPosition {
-    int32_t textPart = 0;  // 0 is the main text, above 0 the id of a text frame, below 0 outside the structure
-    int32_t number = 0;    // of the paragraph
+    int32_t textPart = 0;  // 0 is the main text, above 0 the id of a text frame, below 0 outside the structure.
+    int32_t number = 0;    // Of the paragraph.
     PDFStructType type = PDFStructType::P;
     int32_t listLevel = 0;
     int32_t textMeaning = kTextMeaningBody;

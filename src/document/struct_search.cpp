@@ -1,5 +1,6 @@
 #include "document/struct_search.h"
 
+#include <optional>
 #include <vector>
 
 namespace qd {
@@ -11,15 +12,17 @@ using enum PDFStructType;
 // lies well beyond the cells of the most deeply nested tables.
 constexpr size_t kMaxSearchDepth = 4096;
 
+// Why a search comes to an element: it covers the range and may take the thing, or something below it may.
+enum class Role { Candidate, Passage };
+
 // One element on the way from the root to where the search is now.
 class Visit {
 public:
-    Visit(PDFStructElem& element, bool covers, ParagraphRange range)
-        : element_(&element), covers_(covers), range_(range), done_(element.GetRange().first > range.first) {}
+    Visit(PDFStructElem& element, Role role, ParagraphRange range)
+        : element_(&element), role_(role), range_(range), done_(element.GetRange().first > range.first) {}
 
     PDFStructElem& Element() const { return *element_; }
-    // False for an element that the walk only passes through.
-    bool Covers() const { return covers_; }
+    bool IsCandidate() const { return role_ == Role::Candidate; }
 
     // First the children that cover the range, then those below which there may be something that does.
     std::optional<Visit> Next() {
@@ -27,10 +30,10 @@ public:
             return std::nullopt;
         }
         if (PDFStructElem* child = NextCovering()) {
-            return Visit(*child, true, range_);
+            return Visit(*child, Role::Candidate, range_);
         }
         if (PDFStructElem* child = NextToPassThrough()) {
-            return Visit(*child, false, range_);
+            return Visit(*child, Role::Passage, range_);
         }
         return std::nullopt;
     }
@@ -68,7 +71,7 @@ private:
     }
 
     PDFStructElem* element_;
-    bool covers_;
+    Role role_;
     ParagraphRange range_;
     bool done_;
     size_t nextCovering_ = 0;
@@ -81,13 +84,13 @@ PDFStructElem* FindPlace(PDFStructElem& root, ParagraphRange range, Accepts acce
     constexpr size_t kUsualDepth = 16;
     std::vector<Visit> path;
     path.reserve(kUsualDepth);
-    path.emplace_back(root, true, range);
+    path.emplace_back(root, Role::Candidate, range);
     while (!path.empty()) {
         Visit& visit = path.back();
         const std::optional<Visit> next = path.size() < kMaxSearchDepth ? visit.Next() : std::nullopt;
         if (next) {
             path.push_back(*next);
-        } else if (visit.Covers() && accepts(visit.Element().GetType())) {
+        } else if (visit.IsCandidate() && accepts(visit.Element().GetType())) {
             return &visit.Element();
         } else {
             path.pop_back();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "document/struct_tree_iterator.h"
 #include "export/exporter.h"
 
 namespace qd {
@@ -15,20 +16,17 @@ bool IsEmptyParagraph(const PDFStructElem& element) {
 
 // The heading levels in use that ISO 32000-1 does not know.
 std::set<PDFStructType> FindDeepHeadings(StructTree& tree) {
-    std::vector<const PDFStructElem*> pending = {&tree.Root()};
-    for (const auto& [id, div] : tree.GetFrames()) {
-        pending.push_back(div.get());
-    }
     std::set<PDFStructType> found;
-    while (!pending.empty()) {
-        const PDFStructElem& element = *pending.back();
-        pending.pop_back();
-        if (IsNumberedHeading(element.GetType()) && element.GetType() > H6) {
-            found.insert(element.GetType());
+    const auto searchBelow = [&found](const PDFStructElem& root) {
+        for (StructTreeIterator walk(root); !walk.AtEnd(); walk.Advance()) {
+            if (const PDFStructType type = walk.Current().GetType(); IsNumberedHeading(type) && type > H6) {
+                found.insert(type);
+            }
         }
-        for (const auto& child : element.GetChildren()) {
-            pending.push_back(child.get());
-        }
+    };
+    searchBelow(tree.Root());
+    for (const auto& [id, div] : tree.GetFrames()) {
+        searchBelow(*div);
     }
     return found;
 }

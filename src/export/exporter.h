@@ -168,7 +168,6 @@ private:
     void BeginViewport();
     void BeginGroup(SVGElement& group);
     void EndGroup();
-    void AddSignatureField();
     void BeginSymbol();
     // Writes a matrix that also holds for the element's descendants.
     void ApplyTransform(const Matrix& matrix);
@@ -220,10 +219,11 @@ private:
     void BeginFigure(int32_t imageId, const BoundingBox& box);
     void EndFigure();
 
-    // render/: links, their targets and form fields
+    // render/: links, their targets and fields
     void AddLink(const SVGElement& element);
     void AddLinkTarget(const SVGElement& element);
     void AddFormField();
+    void AddSignatureField();
 
     // fonts/
     // Makes the record for the request the current one. With `strict`, refuses a family that is not installed.

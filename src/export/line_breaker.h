@@ -4,7 +4,7 @@
 
 namespace qd {
 
-// Keeps the lines of a long array or dictionary short. Make it where the list opens.
+// Keeps the lines of a long array or dictionary short. The first line counts from where it is made.
 class LineBreaker {
 public:
     explicit LineBreaker(PDFExporter& pdf) : pdf_(pdf), lineStart_(pdf.Offset()) {}
@@ -16,9 +16,13 @@ public:
         }
     }
 
-    void WriteRef(ObjectNumber object) {
-        BeforeItem();
-        pdf_.WriteRef(object);
+    // The rest of an array that has been opened: " 1 0 R 2 0 R]\n".
+    void WriteRefsAndEnd(std::span<const ObjectNumber> objects) {
+        for (const ObjectNumber object : objects) {
+            BeforeItem();
+            pdf_.WriteRef(object);
+        }
+        pdf_.WriteArrayEnd();
     }
 
 private:
@@ -31,11 +35,7 @@ private:
 // "/Key [ 1 0 R 2 0 R]\n"
 inline void WriteRefArray(PDFExporter& pdf, Name key, std::span<const ObjectNumber> objects) {
     pdf.WriteArrayBegin(key);
-    LineBreaker lines(pdf);
-    for (const ObjectNumber object : objects) {
-        lines.WriteRef(object);
-    }
-    pdf.WriteArrayEnd();
+    LineBreaker(pdf).WriteRefsAndEnd(objects);
 }
 
 }  // namespace qd

@@ -21,7 +21,7 @@ using CertificateStack = Owned<STACK_OF(X509), FreeCertificateStack>;
 struct CertificateContext {
     Owned<X509, X509_free> certificate;
     Owned<EVP_PKEY, EVP_PKEY_free> key;
-    CertificateStack store;  // the other certificates of the PKCS #12 data; may be null
+    CertificateStack store;  // The other certificates of the PKCS #12 data; may be null.
     bool sha1Only = false;
 };
 

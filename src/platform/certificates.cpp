@@ -75,7 +75,7 @@ CertificateStack FindIssuers(const CertificateContext& context) {
 
 }  // namespace
 
-std::optional<std::u16string> CertGetNameString(PCCERT_CONTEXT context, CertificateName which) {
+std::optional<std::u16string> CertGetNameStringW(PCCERT_CONTEXT context, CertificateName which) {
     const ErrorQueueScope errors;
     const auto found = FindCertificateContext(context);
     if (!found) {

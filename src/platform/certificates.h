@@ -9,12 +9,12 @@
 namespace qd::platform {
 
 enum class CertificateName {
-    SimpleDisplay,  // the subject's common name, or else its unit, its organisation or its mail address
+    SimpleDisplay,  // The subject's common name, or else its unit, its organisation or its mail address.
     Locality,
 };
 
 // A name of the certificate's subject; empty when it has none. Nothing for a bad context or an undecodable name.
-std::optional<std::u16string> CertGetNameString(PCCERT_CONTEXT context, CertificateName which);
+std::optional<std::u16string> CertGetNameStringW(PCCERT_CONTEXT context, CertificateName which);
 
 // DER certificates, each followed by its issuer.
 using CertificateChain = std::vector<std::string>;

@@ -9,14 +9,14 @@
 
 namespace qd::platform {
 
-constexpr size_t kMaxHttpReplySize = size_t{1024} * 1024;
+inline constexpr size_t kMaxHttpReplySize = size_t{1024} * 1024;
 
 struct HttpRequest {
-    std::string url;  // http or https
+    std::string url;  // Its scheme is http or https.
     std::string agent;
-    std::vector<std::string> headers;  // each "Name: value"
+    std::vector<std::string> headers;  // Each is "Name: value".
     std::span<const uint8_t> body;
-    std::chrono::milliseconds timeout = std::chrono::seconds(25);  // for the whole exchange
+    std::chrono::milliseconds timeout = std::chrono::seconds(25);  // For the whole exchange.
 };
 
 // Sends one POST, through the system's proxy if there is one, and returns the reply's body whatever its status.

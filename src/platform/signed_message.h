@@ -14,7 +14,7 @@ enum class HashAlgorithm { Sha256, Sha1 };
 
 enum class SignStatus {
     Signed,
-    BadAlgorithm,  // the key cannot be used with this hash algorithm
+    BadAlgorithm,  // The key cannot be used with this hash algorithm.
     Failed,
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include "export/exporter.h"
@@ -30,14 +31,28 @@ bool HasFlag(const StyleRecord& style, std::u16string_view name, int32_t flag) {
     return std::in_range<uint8_t>(flags) && (flags & flag) != 0;
 }
 
-// Reads integers for as long as there are any. Any count but four gives an empty rectangle.
+// Any count but four gives an empty rectangle.
+TwipRect RectOf(std::span<const int32_t> edges) {
+    return edges.size() == 4 ? TwipRect{edges[0], edges[1], edges[2], edges[3]} : TwipRect();
+}
+
+// Reads integers for as long as there are any.
 TwipRect ReadFieldBounds(std::u16string_view text) {
     std::vector<int32_t> edges;
     while (const std::optional<int32_t> edge = TryParseInt(text)) {
         edges.push_back(*edge);
         text = TrimLeft(TrimLeft(text).substr(1), u"0123456789");
     }
-    return edges.size() == 4 ? TwipRect{edges[0], edges[1], edges[2], edges[3]} : TwipRect();
+    return RectOf(edges);
+}
+
+// Every piece between single blanks must be a number.
+TwipRect ReadSignatureBounds(std::u16string_view text) {
+    std::vector<int32_t> edges(std::ranges::count(text, u' ') + 1);
+    for (int32_t& edge : edges) {
+        edge = ParseInt(TakeUntil(text, u' '));
+    }
+    return RectOf(edges);
 }
 
 }  // namespace
@@ -74,6 +89,16 @@ void PDFExporter::AddFormField() {
         .typeData = std::u16string(style.GetValue(u"typeData")),
         .description = std::u16string(style.GetValue(u"description")),
     });
+}
+
+void PDFExporter::AddSignatureField() {
+    if (conformance_.IsPDFA()) {
+        return;
+    }
+    const StyleRecord& style = Style();
+    const std::optional<std::u16string_view> bounds = style.FindValue(u"bounds");
+    BeginSignatureField(bounds ? ReadSignatureBounds(*bounds) : TwipRect(), style.GetValue(u"name"),
+                        style.GetValue(u"infoData"));
 }
 
 }  // namespace qd

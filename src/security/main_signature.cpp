@@ -9,7 +9,9 @@ namespace {
 // The signature's objects, counted from the first.
 enum Object : ObjectNumber { Widget, Dictionary, TextLayer, BackgroundLayer, Layers, Appearance, ObjectCount };
 
+// In points. The background is square.
 constexpr int32_t kLayerWidth = 200;
+constexpr int32_t kBackgroundWidth = 100;
 constexpr int32_t kLayerHeight = 100;
 
 void WriteWidget(PDFExporter& pdf, ObjectNumber first, ObjectNumber page) {
@@ -40,7 +42,7 @@ void WriteBlankAppearance(PDFExporter& pdf, ObjectNumber first) {
     const auto reference = [&](Object object) { return IntToText(first + object) + " 0 R"; };
     constexpr std::string_view kBlank = "% DSBlank\n";
     writeLayer(TextLayer, kLayerWidth, "", kBlank);
-    writeLayer(BackgroundLayer, kLayerHeight, "", kBlank);
+    writeLayer(BackgroundLayer, kBackgroundWidth, "", kBlank);
     writeLayer(Layers, kLayerWidth, "/n2 " + reference(TextLayer) + "/n0 " + reference(BackgroundLayer),
                "q 1 0 0 1 0 0 cm /n0 Do Q\nq 1 0 0 1 0 0 cm /n2 Do Q\n");
     writeLayer(Appearance, kLayerWidth, "/FRM " + reference(Layers), "q 1 0 0 1 0 0 cm /FRM Do Q\n");

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "document/struct_position.h"
 #include "export/objects.h"
 #include "export/support/geometry.h"
 
@@ -19,7 +19,7 @@ struct SignatureField {
     size_t pageIndex = 0;
     std::u16string name;         // As the page gives it, and as requests ask for it.
     std::u16string information;  // Name, location, contact and reason, each ended by a tab.
-    std::optional<uint32_t> structParent;
+    std::optional<ParentTreeKey> structParent;
     // What was drawn in the field, as positions in the document's image list.
     std::vector<size_t> pictures;
 

@@ -18,6 +18,6 @@ struct FurtherSignature {
 
 // Reads `count` SignatureRequest records, and keeps those with a certificate and a name that no kept one has.
 // A record that reaches past the block is Result::SigningFailed: the document must not go out without its signature.
-std::vector<FurtherSignature> ReadSignatureRequests(ByteReader block, size_t count);
+std::vector<FurtherSignature> ReadSignatureRequests(const ByteReader& block, size_t count);
 
 }  // namespace qd

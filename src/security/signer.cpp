@@ -37,8 +37,8 @@ std::string MessageOf(platform::SignResult result) {
 Signer::Signer(PCCERT_CONTEXT certificate, std::u16string timestampAddress, const Md5Digest& nonceSeed)
     : certificate_(certificate),
       chain_(platform::CertGetCertificateChain(certificate)),
-      name_(OrSignatureError(platform::CertGetNameString(certificate, CertificateName::SimpleDisplay))),
-      location_(OrSignatureError(platform::CertGetNameString(certificate, CertificateName::Locality))),
+      name_(OrSignatureError(platform::CertGetNameStringW(certificate, CertificateName::SimpleDisplay))),
+      location_(OrSignatureError(platform::CertGetNameStringW(certificate, CertificateName::Locality))),
       timestampAddress_(std::move(timestampAddress)),
       timestampRequest_(nonceSeed) {
     room_ = RoomBeforeTimestamp(MeasureTrialSignature());

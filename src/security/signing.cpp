@@ -13,17 +13,6 @@ namespace {
 constexpr int kMaxEnlargements = 10;
 constexpr size_t kDigitsPerByte = 2;
 
-std::u16string ReadTimestampAddress(const char16_t* hostText) {
-    if (hostText == nullptr) {
-        return {};
-    }
-    std::optional<std::u16string> address = HostMemory().ReadText(hostText);
-    if (!address) {
-        ThrowError(Result::TimestampFailed);
-    }
-    return std::move(*address);
-}
-
 std::string ByteRangeEntry(uint32_t firstSize, uint32_t secondOffset, size_t secondSize) {
     return "/ByteRange [0 " + IntToText(firstSize) + ' ' + IntToText(secondOffset) + ' ' +
            IntToText(static_cast<int64_t>(secondSize)) + "]\n";
@@ -54,7 +43,8 @@ void PDFExporter::PrepareSigning() {
         signing_.requests = ReadSignatureRequests(records, Settings().signatureRequestCount);
     }
     if (Settings().signingCertificate != nullptr) {
-        SelectSigningCertificate(Settings().signingCertificate, ReadTimestampAddress(Settings().timestampUrl));
+        SelectSigningCertificate(Settings().signingCertificate,
+                                 HostMemory().ReadOptionalText(Settings().timestampUrl, Result::TimestampFailed));
     }
     if (signing_.signer || !signing_.requests.empty()) {
         output_.KeepInMemory();

@@ -136,6 +136,7 @@ TEST(Attachments, AnEntryThatCannotBeUsedEndsTheExport) {
         {{{.name = u"a", .relationship = u"ABCD_я", .data = "x"}}, QD_BAD_ATTACHMENT_LIST},
         {{{.name = u"a", .xmp = u"<x/>", .data = "x"}}, QD_BAD_ATTACHMENT_LIST},
         {{{.name = uR"(\\?\C:\a)", .data = "x"}}, QD_FAILURE},
+        {{{.name = uR"(\\?\C:\a)", .relationship = u"Other", .data = "x"}}, QD_FAILURE},
         // The first entry reads the file to its end, which leaves nothing for the second.
         {{{.name = u"a", .file = shared.Handle()}, {.name = u"b", .file = shared.Handle()}}, QD_ATTACHMENT_UNREADABLE},
     };

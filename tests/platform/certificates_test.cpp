@@ -12,7 +12,7 @@ namespace qd::test {
 namespace {
 
 using platform::CertGetCertificateChain;
-using platform::CertGetNameString;
+using platform::CertGetNameStringW;
 using platform::CertificateName;
 
 std::string DerOf(const Identity& identity) {
@@ -50,13 +50,13 @@ TEST(CertificateContext, LeavesTheHostsOpenSslErrorsAsTheyWere) {
 
 TEST(CertificateContext, GivesNamesAndChain) {
     const Certificate person(RsaIdentity());
-    EXPECT_EQ(CertGetNameString(person.Context(), CertificateName::SimpleDisplay), u"Ada Lindqvist");
-    EXPECT_EQ(CertGetNameString(person.Context(), CertificateName::Locality), u"Malmö");
+    EXPECT_EQ(CertGetNameStringW(person.Context(), CertificateName::SimpleDisplay), u"Ada Lindqvist");
+    EXPECT_EQ(CertGetNameStringW(person.Context(), CertificateName::Locality), u"Malmö");
     EXPECT_EQ(CertGetCertificateChain(person.Context()), (std::vector{DerOf(RsaIdentity()), DerOf(RootIdentity())}));
 
     const Certificate company(EcIdentity());
-    EXPECT_EQ(CertGetNameString(company.Context(), CertificateName::SimpleDisplay), u"Nordvik 印刷");
-    EXPECT_EQ(CertGetNameString(company.Context(), CertificateName::Locality), u"");
+    EXPECT_EQ(CertGetNameStringW(company.Context(), CertificateName::SimpleDisplay), u"Nordvik 印刷");
+    EXPECT_EQ(CertGetNameStringW(company.Context(), CertificateName::Locality), u"");
 
     const Certificate selfSigned(RootIdentity());
     EXPECT_EQ(CertGetCertificateChain(selfSigned.Context()), std::vector{DerOf(RootIdentity())});
@@ -65,7 +65,7 @@ TEST(CertificateContext, GivesNamesAndChain) {
 TEST(CertificateContext, FailsEveryCallOnceFreed) {
     const PCCERT_CONTEXT freed = Certificate(EcIdentity()).Context();
 
-    EXPECT_FALSE(CertGetNameString(freed, CertificateName::SimpleDisplay));
+    EXPECT_FALSE(CertGetNameStringW(freed, CertificateName::SimpleDisplay));
     EXPECT_TRUE(CertGetCertificateChain(freed).empty());
     EXPECT_EQ(platform::CryptSignMessage(freed, {}, platform::HashAlgorithm::Sha256, {}).status,
               platform::SignStatus::Failed);

@@ -23,6 +23,14 @@ std::optional<std::u16string> HostMemory::ReadText(const char16_t* text) {
     return ByteReader(bytes, std::endian::native).WideUnits();
 }
 
+std::u16string HostMemory::ReadOptionalText(const char16_t* text, Result ifUnreadable) {
+    std::optional<std::u16string> copy = text == nullptr ? std::u16string() : ReadText(text);
+    if (!copy) {
+        ThrowError(ifUnreadable);
+    }
+    return std::move(*copy);
+}
+
 const platform::MemoryRegion* HostMemory::Find(uintptr_t address) {
     const auto known = std::ranges::find_if(regions_, [&](const platform::MemoryRegion& region) {
         return region.begin <= address && address < region.end;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/support/byte_reader.h"
+#include "export/support/errors.h"
 #include "platform/memory.h"
 
 namespace qd {
@@ -24,6 +25,8 @@ public:
     ptrdiff_t SafeWcsLen(const char16_t* text);
     // A copy of such a text.
     std::optional<std::u16string> ReadText(const char16_t* text);
+    // For a text that the host may leave out: null is empty, and one that cannot be read ends the export.
+    std::u16string ReadOptionalText(const char16_t* text, Result ifUnreadable);
 
 private:
     const platform::MemoryRegion* Find(uintptr_t address);
