@@ -7,9 +7,9 @@
 namespace qd::test {
 namespace {
 
-const std::string kPng = DataUri("image/png", MakePng({.width = 8, .height = 8}));
-const std::string kOtherPng = DataUri("image/png", MakePng({.width = 4, .height = 4}));
-const std::string kJpeg = DataUri("image/jpeg", MakeJpeg({200, 40, 40}));
+const std::string kPng = DataUri("png", MakePng({.width = 8, .height = 8}));
+const std::string kOtherPng = DataUri("png", MakePng({.width = 4, .height = 4}));
+const std::string kJpeg = DataUri("jpeg", MakeJpeg({200, 40, 40}));
 
 const std::string kText = R"svg(
 <style>.title { font-size: 400; font-weight: bold; fill: navy }</style>
