@@ -13,18 +13,36 @@ thread_local qd::platform::testing::FaultInjector heapFaults;
 
 }  // namespace
 
-// Replaced for the whole program, and so for the libraries under test. The other forms of both lead here.
+// Replaced for the whole program, and so for the libraries under test. The address sanitizer has its own version of
+// every form, so none of them can be left to lead to another.
+void* operator new(size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    return heapFaults.ShouldFail() ? nullptr : std::malloc(size);
+}
+
 void* operator new(size_t size) {
-    void* memory = heapFaults.ShouldFail() ? nullptr : std::malloc(size);
+    void* memory = operator new(size, std::nothrow);
     return memory != nullptr ? memory : throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept {
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+
+// Not inlined, or GCC takes the pairing of new with free for a mistake.
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
     std::free(memory);
 }
 
 void operator delete(void* memory, size_t /*size*/) noexcept {
-    std::free(memory);
+    operator delete(memory);
+}
+
+void operator delete[](void* memory) noexcept {
+    operator delete(memory);
+}
+
+void operator delete[](void* memory, size_t /*size*/) noexcept {
+    operator delete(memory);
 }
 
 namespace qd::test {
@@ -33,10 +51,19 @@ namespace {
 using platform::testing::FaultInjector;
 using platform::testing::Hooks;
 
+// Enough of a document to tell that nothing was lost, without what differs from one export to the next.
+std::string Outline(const Exported& exported) {
+    const PdfReader reader = exported.Read();
+    return reader.Content(1) + reader.Content(2) + std::to_string(reader.Qpdf().getObjectCount()) + " objects, " +
+           std::to_string(reader.FindAll("/Subtype", "/Image").size()) + " pictures, " +
+           std::to_string(reader.FindAll("/Subtype", "/CIDFontType2").size()) + " embedded fonts";
+}
+
 // Fails the calls `first`, `first + stride` and so on, one in each export, until an export makes no more. Export()
 // checks that nothing leaks or is handed back, and that the host's context has its own font again.
 void FailEachCall(Request request, FaultInjector& injector, const testing::Matcher<int>& expected, uint64_t first = 0,
                   uint64_t stride = 1) {
+    const std::string whole = Outline(ExportOk(request));  // This also fills the platform's caches.
     bool failed = true;
     uint64_t successes = first;
     request.around = [&](const auto& call) {
@@ -47,8 +74,10 @@ void FailEachCall(Request request, FaultInjector& injector, const testing::Match
         return result;
     };
     for (; failed && !testing::Test::HasFailure(); successes += stride) {
-        const int result = Export(request).result;
-        EXPECT_THAT(result, failed ? expected : testing::Eq(QD_OK)) << "after " << successes << " calls";
+        SCOPED_TRACE("after " + std::to_string(successes) + " calls");
+        const Exported exported = Export(request);
+        EXPECT_THAT(exported.result, failed ? expected : testing::Eq(QD_OK));
+        EXPECT_TRUE(exported.result != QD_OK || Outline(exported) == whole);
     }
     EXPECT_GT(successes, first + stride) << "no call was failed";
 }
@@ -73,10 +102,10 @@ constexpr int kShares = 8;
 
 class FailedHeapAllocation : public testing::TestWithParam<int> {};
 
-TEST_P(FailedHeapAllocation, GivesItsCode) {
-    const Request request = EveryFeatureSecuredRequest();
-    ExportOk(request);  // Fills the platform's caches, so that every export makes the same allocations.
-    FailEachCall(request, heapFaults, QD_OUT_OF_MEMORY, GetParam(), kShares);
+// Some can be done without: a sort's scratch memory, and the JPEG encoder's, whose picture is then stored raw.
+TEST_P(FailedHeapAllocation, GivesItsCodeOrTheWholeDocument) {
+    FailEachCall(EveryFeatureSecuredRequest(), heapFaults, testing::AnyOf(QD_OUT_OF_MEMORY, QD_OK), GetParam(),
+                 kShares);
 }
 
 INSTANTIATE_TEST_SUITE_P(Share, FailedHeapAllocation, testing::Range(0, kShares));
