@@ -10,11 +10,13 @@ namespace {
 
 static_assert(std::ranges::is_sorted(kNonInheritedNames));
 
-bool IsInherited(std::u16string_view name, StyleRecord::Inheritance inheritance) {
+// The least that a record must inherit for its parent's value of that name to reach it. Nothing when none does.
+std::optional<StyleRecord::Inheritance> InheritanceNeededFor(std::u16string_view name) {
     if (name == u"width" || name == u"height") {
-        return inheritance == StyleRecord::Inheritance::WithSize;
+        return StyleRecord::Inheritance::WithSize;
     }
-    return inheritance != StyleRecord::Inheritance::None && !std::ranges::binary_search(kNonInheritedNames, name);
+    return std::ranges::binary_search(kNonInheritedNames, name) ? std::nullopt
+                                                                : std::optional(StyleRecord::Inheritance::Usual);
 }
 
 }  // namespace
@@ -43,12 +45,13 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inhe
     : DrawingState(parent), parent_(&parent), declared_(std::move(declared)), inheritance_(inheritance) {}
 
 std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view name) const {
-    for (const StyleRecord* record = this;; record = record->parent_) {
-        const std::optional<std::u16string_view> value = record->declared_.Find(name);
-        if (value || !IsInherited(name, record->inheritance_)) {
-            return value;
-        }
+    std::optional<std::u16string_view> value = declared_.Find(name);
+    const std::optional<Inheritance> needed = value ? std::nullopt : InheritanceNeededFor(name);
+    for (const StyleRecord* record = this; !value && needed && record->inheritance_ >= *needed;) {
+        record = record->parent_;
+        value = record->declared_.Find(name);
     }
+    return value;
 }
 
 std::u16string_view StyleRecord::GetProperty(Property property) const {

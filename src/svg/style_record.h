@@ -40,10 +40,11 @@ struct DrawingState {
 // both must outlive it.
 class StyleRecord : public DrawingState {
 public:
+    // From the least to the most.
     enum class Inheritance {
+        None,
         Usual,
-        WithSize,  // Width and height too, so that the size of a `use` reaches the `symbol` that it draws.
-        None
+        WithSize  // Width and height too, so that the size of a `use` reaches the `symbol` that it draws.
     };
 
     StyleRecord() = default;
