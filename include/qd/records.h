@@ -54,6 +54,8 @@ typedef struct StructureObject {
     uint8_t unused2[8];
 } StructureObject;
 
+enum { QD_NO_LANGUAGE = 0xFFFF };
+
 typedef struct StructureDescription {
     uint32_t sectionCount;
     const StructureSection* sections;
@@ -64,7 +66,7 @@ typedef struct StructureDescription {
     const StructureCell* cells;
     uint32_t objectCount;
     const StructureObject* objects;
-    uint16_t language; /* A Windows language identifier, or 0xFFFF for none. Read from the outermost record only. */
+    uint16_t language; /* A Windows language identifier, or QD_NO_LANGUAGE. Read from the outermost record only. */
     uint8_t unused2[2];
 } StructureDescription;
 

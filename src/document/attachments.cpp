@@ -34,9 +34,7 @@ ObjectNumber WriteFileStream(PDFExporter& pdf, const EmbeddedFileRecord& record,
     pdf.WriteStringLine(PdfDateOf(record.modified, document.info.modified, document.exportTime));
     pdf.WriteIntEntryLn(Name::Size, record.size);
     pdf.WriteDictEnd();
-    pdf.WriteDictEnd();
-    pdf.WriteStream(stored);
-    pdf.EndObject();
+    pdf.EndStreamObject(stored);
     return object;
 }
 

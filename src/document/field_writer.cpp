@@ -59,7 +59,7 @@ public:
         const ObjectNumber appearance =
             WriteAppearance(TextAppearance(field_, context_.font, context_.structParent.has_value()));
         BeginWidget(field_.kind == FieldKind::ComboBox ? Name::Ch : Name::Tx);
-        pdf_.WriteFormat("/AP <</N %u 0 R>>\n", appearance);
+        pdf_.WriteAppearanceEntry(appearance);
         if (format != 0) {
             pdf_.WriteFormat("/AA <</F %u 0 R/K %u 0 R>>\n", format, keystroke);
         }
@@ -99,9 +99,7 @@ private:
         pdf_.WriteDictEnd();
         const Bytes stored = pdf_.WriteFlateFilter(AsBytes(content));
         pdf_.WriteIntEntryLn(Name::Length, std::ssize(stored));
-        pdf_.WriteDictEnd();
-        pdf_.WriteStream(stored);
-        pdf_.EndObject();
+        pdf_.EndStreamObject(stored);
         return object;
     }
 

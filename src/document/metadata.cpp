@@ -60,9 +60,7 @@ void PDFExporter::WriteXmpMetadata() {
     WriteType(Name::Metadata);
     WriteSubtype(Name::XML);
     WriteIntEntryLn(Name::Length, std::ssize(packet));
-    WriteDictEnd();
-    WriteStream(AsBytes(packet));
-    EndObject();
+    EndStreamObject(AsBytes(packet));
 }
 
 void PDFExporter::WriteIccProfile() {
@@ -77,9 +75,7 @@ void PDFExporter::WriteIccProfile() {
     WriteNameKey(Name::FlateDecode);
     WriteIntEntry(Name::Length, std::ssize(profile));
     WriteIntEntry(Name::N, kComponents);
-    WriteDictEnd();
-    WriteStream(profile);
-    EndObject();
+    EndStreamObject(profile);
 }
 
 void PDFExporter::WriteOutputIntents() {

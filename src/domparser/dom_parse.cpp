@@ -2,9 +2,10 @@
 #include <expat.h>
 
 #include <limits>
-#include <memory>
+#include <new>
 
 #include "domparser/block_builder.h"
+#include "platform/owned.h"
 
 namespace qd::dom {
 namespace {
@@ -79,7 +80,7 @@ private:
     }
 
     // Naming the encoding overrides the page's own declaration; a byte order mark still selects UTF-16.
-    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> expat_{XML_ParserCreate("UTF-8"), XML_ParserFree};
+    platform::Owned<XML_ParserStruct, XML_ParserFree> expat_{XML_ParserCreate("UTF-8")};
     std::string_view text_;
     BlockBuilder builder_;
     uint16_t result_ = kParsed;
@@ -94,7 +95,7 @@ uint16_t DOM_Parse(HGLOBAL page, uint32_t size, HGLOBAL* result, const qd::dom::
     if (text == nullptr) {
         return kMalformed;
     }
-    const std::unique_ptr<QdGlobalMemory, decltype(&GlobalUnlock)> lock(page, GlobalUnlock);
+    const qd::platform::Owned<QdGlobalMemory, GlobalUnlock> lock(page);
     try {
         return PageParser(WithoutPadding({text, std::min<size_t>(size, GlobalSize(page))})).Parse(*result);
     } catch (const std::bad_alloc&) {

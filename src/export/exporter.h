@@ -86,6 +86,7 @@ public:
     void WriteRect(Name key, int32_t a, int32_t b, int32_t c, int32_t d);
     void WriteRectEntry(Name key, const TwipRect& rect);  // In whole points; y grows upwards.
     void WriteIdentityMatrix() { WriteString("/Matrix [1 0 0 1 0 0]\n"); }
+    void WriteAppearanceEntry(ObjectNumber normal) { WriteFormat("/AP <</N %u 0 R>>\n", normal); }
     void WriteBorder(int width) { WriteFormat("/Border [0 0 %d]\n", width); }
 
     // export/strings_and_streams.cpp
@@ -96,6 +97,8 @@ public:
     void WriteAnsiString(std::u16string_view text);
     void WriteConvertedString(std::u16string_view uri);  // As percent-encoded UTF-8.
     void WriteStream(Bytes data);
+    // Ends the open dictionary, which must hold the length, and then the object with its stream.
+    void EndStreamObject(Bytes data);
     // The deflated bytes, valid until the next call. Nothing for empty data.
     std::optional<Bytes> CompressToBuffer(Bytes data);
     // Writes "/Filter/FlateDecode" if the data can be compressed, and returns the bytes for the stream either way.

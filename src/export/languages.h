@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "qd/records.h"
+
 namespace qd {
 
 // A Windows language identifier.
 using LanguageId = uint16_t;
 
-inline constexpr LanguageId kNoLanguage = 0xFFFF;
+inline constexpr LanguageId kNoLanguage = QD_NO_LANGUAGE;
 
 // Pages say "none" with 0 as well.
 constexpr bool IsLanguage(LanguageId language) {

@@ -44,6 +44,12 @@ void PDFExporter::WriteStream(Bytes data) {
     WriteString("\nendstream\n");
 }
 
+void PDFExporter::EndStreamObject(Bytes data) {
+    WriteDictEnd();
+    WriteStream(data);
+    EndObject();
+}
+
 std::optional<Bytes> PDFExporter::CompressToBuffer(Bytes data) {
     if (data.empty()) {
         return std::nullopt;
@@ -70,9 +76,7 @@ ObjectNumber PDFExporter::WriteCompressedStreamObject(Bytes data) {
     WriteDictBegin(false);
     const Bytes stored = WriteFlateFilter(data);
     WriteIntEntry(Name::Length, std::ssize(stored));
-    WriteDictEnd();
-    WriteStream(stored);
-    EndObject();
+    EndStreamObject(stored);
     return object;
 }
 

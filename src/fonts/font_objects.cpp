@@ -54,9 +54,7 @@ ObjectNumber WriteFontFile(PDFExporter& pdf, Bytes program, bool isCff) {
     const Bytes stored = pdf.WriteFlateFilter(program);
     pdf.WriteIntEntry(Name::Length, std::ssize(stored));
     pdf.WriteIntEntry(Name::Length1, std::ssize(program));
-    pdf.WriteDictEnd();
-    pdf.WriteStream(stored);
-    pdf.EndObject();
+    pdf.EndStreamObject(stored);
     return object;
 }
 
@@ -76,9 +74,7 @@ ObjectNumber WriteCIDSet(PDFExporter& pdf, const FontTables& tables, PDFALevel l
     const ObjectNumber object = pdf.BeginObject();
     pdf.WriteDictBegin(false);
     pdf.WriteIntEntry(Name::Length, std::ssize(bits));
-    pdf.WriteDictEnd();
-    pdf.WriteStream(bits);
-    pdf.EndObject();
+    pdf.EndStreamObject(bits);
     return object;
 }
 

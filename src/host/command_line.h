@@ -5,11 +5,6 @@
 
 namespace qd::host {
 
-struct FreeCertificate {
-    void operator()(PCCERT_CONTEXT context) const { CertFreeCertificateContext(context); }
-};
-using OwnedCertificate = std::unique_ptr<const QdCertificate, FreeCertificate>;
-
 struct Command {
     Document document;
     std::vector<std::string> pages;

@@ -14,5 +14,6 @@ struct Releaser {
 using OwnedBlock = std::unique_ptr<QdGlobalMemory, Releaser<GlobalFree>>;
 using OwnedFile = std::unique_ptr<QdFile, Releaser<CloseHandle>>;
 using OwnedDeviceContext = std::unique_ptr<QdDeviceContext, Releaser<DeleteDC>>;
+using OwnedCertificate = std::unique_ptr<const QdCertificate, Releaser<CertFreeCertificateContext>>;
 
 }  // namespace qd::host

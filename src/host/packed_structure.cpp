@@ -10,7 +10,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr uint16_t kNoLanguage = 0xFFFF;
 // Beyond what the filter accepts, and well within what the stack holds.
 constexpr int kMaxDepth = 1000;
 
@@ -70,7 +69,7 @@ const StructureDescription* PackedStructure::Pack(const json& json, int depth) {
                          .cells = level.cells.data(),
                          .objectCount = static_cast<uint32_t>(level.objects.size()),
                          .objects = level.objects.data(),
-                         .language = Number(json, "language", kNoLanguage)};
+                         .language = Number<uint16_t>(json, "language", QD_NO_LANGUAGE)};
     return &level.description;
 }
 

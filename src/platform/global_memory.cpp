@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/handle_table.h"
+#include "platform/owned.h"
 #include "platform/testing.h"
 #include "qd/platform.h"
 
@@ -27,7 +28,7 @@ struct Block {
         return true;
     }
 
-    std::unique_ptr<uint8_t, decltype(&std::free)> data{nullptr, std::free};
+    qd::platform::Owned<uint8_t, std::free> data;
     size_t size = 0;
     std::atomic<uint32_t> locks = 0;
 };

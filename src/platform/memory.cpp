@@ -3,10 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <memory>
 #include <new>
 #include <string_view>
 
+#include "platform/owned.h"
 #include "platform/testing.h"
 
 namespace qd::platform {
@@ -31,7 +31,7 @@ MemoryRegion ParseMapping(std::string_view line) {
 }  // namespace
 
 std::optional<MemoryRegion> VirtualQuery(uintptr_t address) {
-    const std::unique_ptr<FILE, int (*)(FILE*)> mappings(std::fopen("/proc/self/maps", "re"), std::fclose);
+    const Owned<FILE, std::fclose> mappings(std::fopen("/proc/self/maps", "re"));
     std::array<char, 256> piece{};
     bool atLineStart = true;
     while (mappings && std::fgets(piece.data(), piece.size(), mappings.get()) != nullptr) {

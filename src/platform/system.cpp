@@ -3,9 +3,10 @@
 #include <langinfo.h>
 
 #include <clocale>
-#include <memory>
 #include <optional>
 #include <string_view>
+
+#include "platform/owned.h"
 
 namespace qd::platform {
 namespace {
@@ -54,8 +55,7 @@ std::optional<std::u16string> ToDatePicture(std::string_view format) {
 
 std::u16string GetLocaleInfoW(LocaleInfo /*item*/) {
     constexpr std::u16string_view kInvariantShortDate = u"MM/dd/yyyy";
-    const std::unique_ptr<std::remove_pointer_t<locale_t>, void (*)(locale_t)> locale(
-        newlocale(LC_TIME_MASK, "", nullptr), freelocale);
+    const Owned<std::remove_pointer_t<locale_t>, freelocale> locale(newlocale(LC_TIME_MASK, "", nullptr));
     const auto picture = locale ? ToDatePicture(nl_langinfo_l(D_FMT, locale.get())) : std::nullopt;
     return picture.value_or(std::u16string(kInvariantShortDate));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/objects.h"
+#include "export/syntax.h"
 #include "security/hash.h"
 
 namespace qd {
@@ -48,7 +49,7 @@ private:
 
 // A page names a picture by its position counted from 1, a form by its position in the form's own list.
 inline std::string ImageName(size_t number) {
-    return "/I" + std::to_string(number);
+    return FormatResourceName("/I", number);
 }
 
 struct ImageState {

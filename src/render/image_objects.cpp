@@ -12,9 +12,7 @@ namespace {
 // Ends the dictionary with the length, and the object with the stream.
 void EndXObject(PDFExporter& pdf, Bytes stream) {
     pdf.WriteIntEntryLn(Name::Length, std::ssize(stream));
-    pdf.WriteDictEnd();
-    pdf.WriteStream(stream);
-    pdf.EndObject();
+    pdf.EndStreamObject(stream);
 }
 
 // Empty when no device colour space has that many components.

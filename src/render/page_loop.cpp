@@ -13,9 +13,7 @@ void PDFExporter::ExportPages() {
         }
         BeginPageState(*root);
         BeginPage(*root);
-        if (!root->isText) {
-            RenderElement(root);
-        }
+        RenderElement(root);
         EndPage();
     } while (FetchNextPage());
 }

@@ -117,9 +117,7 @@ void PDFExporter::WriteImageForm() {
     WriteFormat("/ColorSpace<<\n/CS1 %u 0 R>>\n", objects_.colorSpace);
     WriteRefEntry(Name::ExtGState, pages_.current->extGStateDictionary);
     WriteDictEnd();
-    WriteDictEnd();
-    WriteStream(AsBytes(content_.form));
-    EndObject();
+    EndStreamObject(AsBytes(content_.form));
     images_.formImages.clear();
 }
 

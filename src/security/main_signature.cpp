@@ -17,7 +17,7 @@ constexpr int32_t kLayerHeight = 100;
 void WriteWidget(PDFExporter& pdf, ObjectNumber first, ObjectNumber page) {
     pdf.BeginDictObject(first + Widget);
     pdf.WriteTextEntry(Name::Rect, "[0.0 0.0 0.0 0.0]");
-    pdf.WriteFormat("/AP <</N %u 0 R>>\n", first + Appearance);
+    pdf.WriteAppearanceEntry(first + Appearance);
     pdf.WriteRefEntry(Name::P, page);
     pdf.WriteNameEntry(Name::FT, Name::Sig);
     pdf.WriteIntEntryLn(Name::F, kSignedWidgetFlags.annotation);

@@ -26,7 +26,7 @@ void WriteWidgetObject(PDFExporter& pdf, const SignatureField& field, const Page
         pdf.WriteRefEntry(Name::V, signature);
     }
     if (field.normalAppearance != 0) {
-        pdf.WriteFormat("/AP <</N %u 0 R>>\n", field.normalAppearance);
+        pdf.WriteAppearanceEntry(field.normalAppearance);
     }
     pdf.EndDictObject();
 }
@@ -42,9 +42,7 @@ void WriteAppearanceLayer(PDFExporter& pdf, ObjectNumber object, const Appearanc
     pdf.WriteType(Name::XObject);
     pdf.WriteSubtype(Name::Form);
     pdf.WriteIntEntryLn(Name::Length, std::ssize(layer.content));
-    pdf.WriteDictEnd();
-    pdf.WriteStream(AsBytes(layer.content));
-    pdf.EndObject();
+    pdf.EndStreamObject(AsBytes(layer.content));
 }
 
 }  // namespace qd
