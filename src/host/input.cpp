@@ -4,16 +4,14 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <system_error>
 
-#include "platform/utf16.h"
-
 namespace qd::host {
 namespace {
 
+// A host has only the public headers, so it converts its texts itself.
 std::optional<char32_t> TakeCodePoint(std::string_view& text) {
     constexpr std::array<char32_t, 5> kSmallestOfLength = {1, 0, 0x80, 0x800, 0x10000};
     const auto lead = static_cast<unsigned char>(text[0]);
@@ -29,8 +27,8 @@ std::optional<char32_t> TakeCodePoint(std::string_view& text) {
         codePoint = codePoint << 6 | (text[i] & 0x3F);
     }
     text.remove_prefix(std::max<size_t>(length, 1));
-    const bool valid = codePoint >= kSmallestOfLength[length] && codePoint <= platform::kLastCodePoint &&
-                       !platform::IsSurrogate(codePoint);
+    const bool isSurrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    const bool valid = codePoint >= kSmallestOfLength[length] && codePoint <= 0x10FFFF && !isSurrogate;
     return valid ? std::optional(codePoint) : std::nullopt;
 }
 
@@ -63,7 +61,10 @@ std::u16string ToUtf16(std::string_view text, const std::string& what) {
         if (!codePoint) {
             throw UsageError(what + " is not UTF-8 text");
         }
-        platform::PutCodePoint(std::back_inserter(wide), *codePoint);
+        if (*codePoint > 0xFFFF) {
+            wide += static_cast<char16_t>(0xD7C0 + (*codePoint >> 10));
+        }
+        wide += static_cast<char16_t>(*codePoint > 0xFFFF ? 0xDC00 | (*codePoint & 0x3FF) : *codePoint);
     }
     return wide;
 }
