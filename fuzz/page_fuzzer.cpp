@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <random>
 
+#include "export/support/bytes.h"
+#include "host/input.h"
 #include "modes.h"
+#include "platform/font_testing.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
@@ -110,6 +113,9 @@ extern "C" size_t LLVMFuzzerCustomCrossOver(const uint8_t* data, size_t size, co
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A tiny font answers for the default family: reading and subsetting a real one would take most of the time.
+    static const qd::platform::testing::TemporaryFont kDefaultFont(
+        u"Arial", qd::AsBytes(qd::host::ReadWholeFile(QD_SOURCE_DIR "/fuzz/seeds/font/truetype.ttf")));
     qd::test::Request request = qd::test::RequestInMode(size);
     request.pages = Split(data, size, '\f');
     request.base = u"C:\\docs";

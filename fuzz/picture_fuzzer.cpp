@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string quality = size / 4 % 2 != 0 ? R"( compressionQuality="50")" : "";
     qd::test::Request request = qd::test::RequestInMode(size);
     request.pages = {qd::test::Page(R"(<image width="900" height="900")" + quality + R"( href=")" +
-                                    qd::test::DataUri(isPng ? "image/png" : "image/jpeg", file) + R"("/>)")};
+                                    qd::test::DataUri(isPng ? "png" : "jpeg", file) + R"("/>)")};
     qd::test::Export(request);
     return 0;
 }
