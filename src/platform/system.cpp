@@ -51,13 +51,18 @@ std::optional<std::u16string> ToDatePicture(std::string_view format) {
     return picture;
 }
 
-}  // namespace
-
-std::u16string GetLocaleInfoW(LocaleInfo /*item*/) {
+std::u16string ReadShortDate() {
     constexpr std::u16string_view kInvariantShortDate = u"MM/dd/yyyy";
     const Owned<std::remove_pointer_t<locale_t>, freelocale> locale(newlocale(LC_TIME_MASK, "", nullptr));
     const auto picture = locale ? ToDatePicture(nl_langinfo_l(D_FMT, locale.get())) : std::nullopt;
     return picture.value_or(std::u16string(kInvariantShortDate));
+}
+
+}  // namespace
+
+std::u16string GetLocaleInfoW(LocaleInfo /*item*/) {
+    static const std::u16string kShortDate = ReadShortDate();
+    return kShortDate;
 }
 
 }  // namespace qd::platform
