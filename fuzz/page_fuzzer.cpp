@@ -23,7 +23,7 @@ public:
 
     void Mutate(Lines& lines, const Lines& donor) {
         const size_t index = Below(lines.size());
-        const std::string other = donor[Below(donor.size())];
+        const std::string& other = donor[Below(donor.size())];
         const bool isEndTag = other.starts_with("</");
         const bool standsAlone = !isEndTag && (other.ends_with("/>") || other.find("</") != std::string::npos);
         if (Below(2) == 0) {

@@ -1,49 +1,8 @@
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-
-#include "platform/testing.h"
+#include "robustness/heap_faults.h"
 #include "support/every_feature.h"
 #include "support/timestamp_authority.h"
-
-namespace {
-
-// Decides for operator new, on the thread that sets it.
-thread_local qd::platform::testing::FaultInjector heapFaults;
-
-}  // namespace
-
-// Replaced for the whole program, and so for the libraries under test. The address sanitizer has its own version of
-// every form, so none of them can be left to lead to another.
-void* operator new(size_t size, const std::nothrow_t& /*tag*/) noexcept {
-    return heapFaults.ShouldFail() ? nullptr : std::malloc(size);
-}
-
-void* operator new(size_t size) {
-    void* memory = operator new(size, std::nothrow);
-    return memory != nullptr ? memory : throw std::bad_alloc();
-}
-
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-
-// Not inlined, or GCC takes the pairing of new with free for a mistake.
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, size_t /*size*/) noexcept {
-    operator delete(memory);
-}
-
-void operator delete[](void* memory) noexcept {
-    operator delete(memory);
-}
-
-void operator delete[](void* memory, size_t /*size*/) noexcept {
-    operator delete(memory);
-}
 
 namespace qd::test {
 namespace {
@@ -104,7 +63,7 @@ class FailedHeapAllocation : public testing::TestWithParam<int> {};
 
 // Some can be done without: a sort's scratch memory, and the JPEG encoder's, whose picture is then stored raw.
 TEST_P(FailedHeapAllocation, GivesItsCodeOrTheWholeDocument) {
-    FailEachCall(EveryFeatureSecuredRequest(), heapFaults, testing::AnyOf(QD_OUT_OF_MEMORY, QD_OK), GetParam(),
+    FailEachCall(EveryFeatureSecuredRequest(), HeapFaults(), testing::AnyOf(QD_OUT_OF_MEMORY, QD_OK), GetParam(),
                  kShares);
 }
 
