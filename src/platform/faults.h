@@ -18,8 +18,9 @@ using FaultTranslator = void (*)(FaultCode code, void* address);
 // Sends the faults of the calling thread to a translator for as long as it lives. Faults of other threads go to the
 // handlers that the process had before, which are put back when the last of these objects ends.
 //
-// An exception can only leave code compiled with -fnon-call-exceptions. A fault inside the C library ends the process,
-// so this is a net: memory that may be bad is probed first.
+// An exception can only leave code compiled with -fnon-call-exceptions, and only where the compiler expects one. A
+// fault inside the C library, or a stack overflow as a function begins, may still end the process. So this is a net:
+// memory that may be bad is probed first, and every recursion has a limit.
 class ScopedFaultTranslator {
 public:
     explicit ScopedFaultTranslator(FaultTranslator translator);

@@ -54,9 +54,10 @@ TEST(CodePages, ReportWhatTheyCannotRepresent) {
     *address = 1;
 }
 
+// It has a way to throw, as the filter's recursions have. The compiler prepares for no exception out of any other.
 [[gnu::noinline]] int Recurse(int depth) {
     volatile int kept = depth;
-    return depth < 0 ? 0 : Recurse(depth + 1) + kept;
+    return depth < 0 ? throw std::logic_error("overflow") : Recurse(depth + 1) + kept;
 }
 
 TEST(FaultTranslator, TurnsFaultsIntoExceptions) {
