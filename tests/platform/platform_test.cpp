@@ -57,7 +57,7 @@ TEST(CodePages, ReportWhatTheyCannotRepresent) {
 // It has a way to throw, as the filter's recursions have. The compiler prepares for no exception out of any other.
 [[gnu::noinline]] int Recurse(int depth) {
     volatile int kept = depth;
-    return depth < 0 ? throw std::logic_error("overflow") : Recurse(depth + 1) + kept;
+    return kept < 0 ? throw std::logic_error("overflow") : Recurse(depth + 1) + kept;
 }
 
 TEST(FaultTranslator, TurnsFaultsIntoExceptions) {
