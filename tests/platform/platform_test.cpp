@@ -54,10 +54,10 @@ TEST(CodePages, ReportWhatTheyCannotRepresent) {
     *address = 1;
 }
 
-// It has a way to throw, as the filter's recursions have. The compiler prepares for no exception out of any other.
-[[gnu::noinline]] int Recurse(int depth) {
-    volatile int kept = depth;
-    return kept < 0 ? throw std::logic_error("overflow") : Recurse(depth + 1) + kept;
+// Through a pointer, so that the compiler can neither make a loop of it nor conclude that it never throws.
+int Recurse(int depth) {
+    static int (*volatile const next)(int) = Recurse;
+    return next(depth + 1) + 1;
 }
 
 TEST(FaultTranslator, TurnsFaultsIntoExceptions) {

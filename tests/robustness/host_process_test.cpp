@@ -55,10 +55,10 @@ TEST(Threads, ExportAtOnceAndGetTheSameSoundFile) {
 TEST(Locale, WithADecimalCommaChangesNoByte) {
     const TempFolder folder;
     ASSERT_EQ(RunProgram({"localedef", "-i", "de_DE", "-f", "ISO-8859-1", folder.Path("de_DE")}).status, 0);
-    setenv("LOCPATH", folder.Path().c_str(), 1);
 
     Request request = EveryFeatureRequest();
     const std::string expected = ExportAtFixedTime(request);
+    setenv("LOCPATH", folder.Path().c_str(), 1);  // Only now: with it set, the C library's newlocale leaks.
     request.around = [](const auto& call) {
         EXPECT_NE(std::setlocale(LC_ALL, "de_DE"), nullptr);
         EXPECT_EQ(std::to_string(0.5), "0,500000");
