@@ -1,6 +1,7 @@
 #include "platform/certificate_context.h"
 
 #include <openssl/pkcs12.h>
+#include <openssl/x509v3.h>
 
 #include <optional>
 
@@ -11,6 +12,14 @@ namespace {
 
 // Never destroyed: at exit OpenSSL shuts down first, and a key that the host still holds could no longer be freed.
 auto& contexts = *new HandleTable<PCCERT_CONTEXT, CertificateContext>;
+
+// OpenSSL decodes a certificate's extensions on their first use, which is not safe on two threads at once.
+void DecodeExtensionsNow(const CertificateContext& context) {
+    X509_get_extension_flags(context.certificate.get());
+    for (int i = 0; i < sk_X509_num(context.store.get()); ++i) {
+        X509_get_extension_flags(sk_X509_value(context.store.get(), i));
+    }
+}
 
 std::optional<CertificateContext> ReadPkcs12(std::span<const uint8_t> data, const char* password) {
     const ErrorQueueScope errors;
@@ -28,6 +37,7 @@ std::optional<CertificateContext> ReadPkcs12(std::span<const uint8_t> data, cons
     if (!context.key || !context.certificate) {
         return std::nullopt;
     }
+    DecodeExtensionsNow(context);
     return context;
 }
 
