@@ -19,7 +19,9 @@ using Cells = std::span<const StructureCell>;
 // Also what stops a description that contains itself.
 constexpr int kMaxNesting = 512;
 
-// Gives a table its rows and cells. One that begins with a header cell has a head and a body.
+// Gives a table its rows and cells. One that begins with a header cell has a head and a body. The head holds the header
+// rows that come before the first data row; a row of header cells further down stays in the body, among the rows that
+// it stands between, since the searches expect every element's children in text order.
 class TableRows {
 public:
     TableRows(PDFStructElem& table, uint32_t columns, const StructureCell& first) : body_(&table), columns_(columns) {
@@ -36,7 +38,10 @@ public:
     void AddCell(const StructureCell& cell) {
         const bool isHeader = cell.kind == QD_CELL_HEADER;
         if (cellCount_++ % columns_ == 0) {
-            PDFStructElem* group = isHeader && head_ != nullptr ? head_ : body_;
+            if (!isHeader) {
+                head_ = nullptr;
+            }
+            PDFStructElem* group = head_ != nullptr ? head_ : body_;
             row_ = &group->AddChildElement(TR, cell.firstParagraph, {});
         }
         row_->SetRange({.last = cell.lastParagraph});
@@ -44,7 +49,7 @@ public:
     }
 
 private:
-    PDFStructElem* head_ = nullptr;
+    PDFStructElem* head_ = nullptr;  // Until the first data row.
     PDFStructElem* body_;
     PDFStructElem* row_ = nullptr;
     uint32_t columns_;

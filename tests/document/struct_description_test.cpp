@@ -47,8 +47,9 @@ TEST(StructureDescription, LaysOutSectionsTablesAndObjects) {
          "Part(Part) Part"},
         {"no head unless the first cell is a header", Tables({{1, 2, 1}}, {Cell(1, 1, 1), Cell(1, 2, 2, true)}),
          "Table(TR(TD) TR(TH))"},
-        {"a row goes by its first cell", Tables({{1, 3, 1}}, {Cell(1, 1, 1, true), Cell(1, 2, 2), Cell(1, 3, 3, true)}),
-         "Table(THead(TR(TH) TR(TH)) TBody(TR(TD)))"},
+        {"the head ends at the first data row",
+         Tables({{1, 4, 1}}, {Cell(1, 1, 1, true), Cell(1, 2, 2, true), Cell(1, 3, 3), Cell(1, 4, 4, true)}),
+         "Table(THead(TR(TH) TR(TH)) TBody(TR(TD) TR(TH)))"},
         {"tables in a first and in a last cell",
          Tables({{1, 1, 2}, {2, 1, 1}}, {Cell(1, 1, 2), Cell(2, 2, 2), Cell(1, 3, 4), Cell(2, 3, 3)}),
          "Table(TR(TD(Table(TR(TD))) TD(Table(TR(TD)))))"},
@@ -70,6 +71,41 @@ TEST(StructureDescription, LaysOutSectionsTablesAndObjects) {
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Outline(ExportTagged("", row.structure)), row.outline) << row.name;
+    }
+}
+
+// Each row of the table is one paragraph per cell, and "h" stands for a header cell.
+TEST(StructureDescription, PutsEveryParagraphInItsOwnCellWhateverTheOrderOfHeaderAndDataRows) {
+    const struct {
+        std::vector<std::string> rows;
+        const char* outline;
+    } tables[] = {
+        {{"hh", "dd", "hh", "dd"},
+         "Table(THead(TR(TH(P(1)) TH(P(2)))) TBody(TR(TD(P(3)) TD(P(4))) TR(TH(P(5)) TH(P(6))) TR(TD(P(7)) "
+         "TD(P(8)))))"},
+        {{"dd", "hd", "dd"}, "Table(TR(TD(P(1)) TD(P(2))) TR(TH(P(3)) TD(P(4))) TR(TD(P(5)) TD(P(6))))"},
+        {{"hh", "hh", "dh", "hh"},
+         "Table(THead(TR(TH(P(1)) TH(P(2))) TR(TH(P(3)) TH(P(4)))) TBody(TR(TD(P(5)) TH(P(6))) TR(TH(P(7)) "
+         "TH(P(8)))))"},
+    };
+    for (const auto& [rows, outline] : tables) {
+        std::vector<std::string> cells;
+        std::string page;
+        for (const std::string& row : rows) {
+            for (const char kind : row) {
+                const int number = static_cast<int>(cells.size()) + 1;
+                cells.push_back(Cell(1, number, number, kind == 'h'));
+                page += Paragraph(number, Text(std::to_string(number)));
+            }
+        }
+        const Exported exported = ExportTagged(page, Tables({{1, static_cast<uint32_t>(rows.size()), 2}}, cells));
+        EXPECT_EQ(Outline(exported), outline);
+        const PdfReader reader = exported.Read();
+        for (const QPDFObjectHandle& row : reader.FindAll("/S", "/TR")) {
+            for (const QPDFObjectHandle& kid : At(row, "/K").getArrayAsVector()) {
+                EXPECT_THAT(At(kid, "/S").unparse(), testing::AnyOf("/TH", "/TD")) << outline;
+            }
+        }
     }
 }
 
