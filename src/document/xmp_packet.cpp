@@ -95,7 +95,7 @@ void AppendConformance(std::string& packet, const XmpProperties& properties) {
         packet += XmpElement("pdfaid:part", std::to_string(properties.pdfaPart));
         AppendProperty(packet, "pdfaid:conformance", properties.tagged ? "A" : "B");
     }
-    if (properties.tagged) {
+    if (properties.claimsPDFUA) {
         AppendProperty(packet, "pdfuaid:part", "1");
     }
 }

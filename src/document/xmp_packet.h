@@ -18,6 +18,8 @@ struct XmpProperties {
     std::string_view fileId;  // 32 hexadecimal digits.
     uint32_t pdfaPart = 0;    // 0 when the document is not PDF/A.
     bool tagged = false;
+    // Accessibility needs, beyond the tags, the language in which the document is written.
+    bool claimsPDFUA = false;
     std::string_view customBlocks;
 };
 

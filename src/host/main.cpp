@@ -69,6 +69,17 @@ int FailExport(int result) {
     return Fail(result, place + Explain(result) + " (result " + std::to_string(result) + ")");
 }
 
+// Accessibility needs the document's language, which the pages may still name.
+void WarnOfMissingLanguage(const HostExportSettings& settings) {
+    const StructureDescription* structure = settings.structure;
+    if (structure != nullptr && (structure->language == 0 || structure->language == QD_NO_LANGUAGE)) {
+        static_cast<void>(std::fputs(
+            "qdpdf: warning: the structure file has no \"language\"; unless a page names one, the document does not "
+            "claim PDF/UA\n",
+            stderr));
+    }
+}
+
 int ExportThroughMemory(const HostExportSettings& settings, HANDLE file) {
     HGLOBAL block = nullptr;
     uint32_t size = 0;
@@ -99,7 +110,11 @@ int Export(const Command& command) {
     if (result != QD_OK) {
         return FailExport(result);
     }
-    return output.Commit() ? QD_OK : Fail(QD_WRITE_FAILED, "cannot write " + command.output);
+    if (!output.Commit()) {
+        return Fail(QD_WRITE_FAILED, "cannot write " + command.output);
+    }
+    WarnOfMissingLanguage(settings);
+    return QD_OK;
 }
 
 }  // namespace

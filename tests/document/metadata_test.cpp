@@ -50,26 +50,35 @@ Request Described() {
 }
 
 TEST(Metadata, ClaimsWhatTheDocumentConformsTo) {
+    const std::string accessible = "<pdfuaid:part>1</pdfuaid:part>\n";
+    const std::string archival = "<pdfaid:part>3</pdfaid:part><pdfaid:conformance>A</pdfaid:conformance>\n";
+    const std::string inGerman = "<lan_begin languageID='1031'/>" + Text("Tag") + "<lan_end/>";
     const struct {
         bool pdfa;
         const char* structure;
+        std::string body;
         const char* header;
         std::string claims;
     } rows[] = {
-        {true, "", "%PDF-1.4", "<pdfaid:part>1</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>\n"},
-        {false, "{}", "%PDF-1.7", "<pdfuaid:part>1</pdfuaid:part>\n"},
-        {true, "{}", "%PDF-1.7",
-         "<pdfaid:part>3</pdfaid:part><pdfaid:conformance>A</pdfaid:conformance>\n<pdfuaid:part>1</pdfuaid:part>\n"},
+        {true, "", "", "%PDF-1.4", "<pdfaid:part>1</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>\n"},
+        {false, R"({"language": 1033})", "", "%PDF-1.7", accessible},
+        {true, R"({"language": 1033})", "", "%PDF-1.7", archival + accessible},
+        {false, "{}", inGerman, "%PDF-1.7", accessible},
+        // Accessibility needs the language, and the archive's tags stay without it.
+        {false, "{}", "", "%PDF-1.7", ""},
+        {true, "{}", "", "%PDF-1.7", archival},
+        {true, R"({"language": 30000})", "", "%PDF-1.7", archival},
     };
     for (const auto& row : rows) {
         Request request;
         request.pdfa = row.pdfa;
         request.structure = row.structure;
-        const Exported exported = ExportPage("", request);
+        const Exported exported = ExportPage(row.body, request);
         EXPECT_THAT(exported.pdf, testing::StartsWith(row.header));
         EXPECT_THAT(PacketOf(exported),
                     AllOf(HasSubstr("</pdf:Producer>\n<dc:format>application/pdf</dc:format>\n<xmpMM:DocumentID>"),
-                          HasSubstr("</xmpMM:DocumentID>\n" + row.claims + "<pdfaExtension:schemas>")));
+                          HasSubstr("</xmpMM:DocumentID>\n" + row.claims + "<pdfaExtension:schemas>")))
+            << row.structure;
         EXPECT_EQ(exported.Read().Catalog().hasKey("/OutputIntents"), row.pdfa);
     }
     EXPECT_EQ(PacketOf(ExportPage("", Described())), "");

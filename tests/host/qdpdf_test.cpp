@@ -110,6 +110,20 @@ TEST_F(Qdpdf, SaysWhatFailedAndKeepsTheOldOutput) {
     }
 }
 
+TEST_F(Qdpdf, WarnsThatAStructureWithoutALanguageGivesNoAccessibleDocument) {
+    const std::string named = R"({"language": 1031})";
+    EXPECT_THAT(Succeed({"--structure", folder.Write("named.json", named), page}), HasSubstr("pdfuaid:part"));
+    for (const char* structure : {"{}", R"({"language": 0})"}) {
+        const Finished finished = Call({"--structure", folder.Write("s.json", structure), page});
+        EXPECT_EQ(finished.status, 0);
+        EXPECT_EQ(finished.err,
+                  "qdpdf: warning: the structure file has no \"language\"; unless a page names one, the document "
+                  "does not claim PDF/UA\n");
+        const std::string pdf = host::ReadWholeFile(output);
+        EXPECT_THAT(pdf, testing::AllOf(HasSubstr("/StructTreeRoot"), testing::Not(HasSubstr("pdfuaid:part"))));
+    }
+}
+
 TEST_F(Qdpdf, ReportsAFullDisk) {
     output = "/dev/full";
     EXPECT_EQ(Call({page}).status, QD_WRITE_FAILED);
