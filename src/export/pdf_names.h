@@ -18,8 +18,8 @@ enum class Name : uint8_t {
     FontName, Form, FormType, GS, GS1, GoToR, Group, Height, I, Identity, Image, ImageB, ImageC, ImageI, Indexed,
     Info, ItalicAngle, JS, JavaScript, K, Keywords, Kids, Lang, Last, LastChar, Launch, Length, Length1, Limits,
     Link, Location, M, MK, Matrix, Matte, MediaBox, Metadata, ModDate, N, Name, Names, NeedAppearances, Next,
-    Normal, Nums, OBJR, Off, On, OpenAction, Opt, Ordering, Outlines, OutputIntent, OutputIntents, P, PDF, Page,
-    PageLabels, Pages, PaintType, Params, Parent, ParentTree, ParentTreeNextKey, Pattern, PatternType, Pg,
+    Normal, Nums, OBJR, Off, On, OpenAction, OpenType, Opt, Ordering, Outlines, OutputIntent, OutputIntents, P, PDF,
+    Page, PageLabels, Pages, PaintType, Params, Parent, ParentTree, ParentTreeNextKey, Pattern, PatternType, Pg,
     Predictor, Prev, ProcSet, Producer, Q, R, Reason, Rect, Registry, Resources, Root, S, SMask, Shading, Sig,
     SigFlags, Size, Standard, StemV, StructElem, StructTreeRoot, StructParent, StructParents, SubFilter, Subject,
     Subtype, T, TU, Tabs, Text, TilingType, Title, ToUnicode, Transparency, TrueType, Tx, Type, Type0, Type1,
@@ -27,7 +27,7 @@ enum class Name : uint8_t {
     LowerN, Stream,
 };
 
-inline constexpr std::array<std::string_view, 198> kNameTable = {
+inline constexpr std::array<std::string_view, 199> kNameTable = {
     "A", "AA", "AF", "AFRelationship", "AP", "AS", "AcroForm", "Annot", "Annots", "Ascent", "Author", "BBox", "BM",
     "Base", "BaseFont", "BitsPerComponent", "Border", "Btn", "ByteRange", "CIDFontType", "CIDFontType0C", "CIDSet",
     "CIDSystemInfo", "CIDToGIDMap", "CS", "CS1", "CapHeight", "Catalog", "Ch", "Colors", "ColorSpace", "Columns",
@@ -39,14 +39,14 @@ inline constexpr std::array<std::string_view, 198> kNameTable = {
     "Height", "I", "Identity", "Image", "ImageB", "ImageC", "ImageI", "Indexed", "Info", "ItalicAngle", "JS",
     "JavaScript", "K", "Keywords", "Kids", "Lang", "Last", "LastChar", "Launch", "Length", "Length1", "Limits",
     "Link", "Location", "M", "MK", "Matrix", "Matte", "MediaBox", "Metadata", "ModDate", "N", "Name", "Names",
-    "NeedAppearances", "Next", "Normal", "Nums", "OBJR", "Off", "On", "OpenAction", "Opt", "Ordering", "Outlines",
-    "OutputIntent", "OutputIntents", "P", "PDF", "Page", "PageLabels", "Pages", "PaintType", "Params", "Parent",
-    "ParentTree", "ParentTreeNextKey", "Pattern", "PatternType", "Pg", "Predictor", "Prev", "ProcSet", "Producer",
-    "Q", "R", "Reason", "Rect", "Registry", "Resources", "Root", "S", "SMask", "Shading", "Sig", "SigFlags", "Size",
-    "Standard", "StemV", "StructElem", "StructTreeRoot", "StructParent", "StructParents", "SubFilter", "Subject",
-    "Subtype", "T", "TU", "Tabs", "Text", "TilingType", "Title", "ToUnicode", "Transparency", "TrueType", "Tx",
-    "Type", "Type0", "Type1", "Type1C", "UF", "URI", "V", "W", "Widget", "Width", "Widths", "WinAnsiEncoding",
-    "XML", "XObject", "XStep", "XYZ", "YStep", "endstream", "n", "stream",
+    "NeedAppearances", "Next", "Normal", "Nums", "OBJR", "Off", "On", "OpenAction", "OpenType", "Opt", "Ordering",
+    "Outlines", "OutputIntent", "OutputIntents", "P", "PDF", "Page", "PageLabels", "Pages", "PaintType", "Params",
+    "Parent", "ParentTree", "ParentTreeNextKey", "Pattern", "PatternType", "Pg", "Predictor", "Prev", "ProcSet",
+    "Producer", "Q", "R", "Reason", "Rect", "Registry", "Resources", "Root", "S", "SMask", "Shading", "Sig",
+    "SigFlags", "Size", "Standard", "StemV", "StructElem", "StructTreeRoot", "StructParent", "StructParents",
+    "SubFilter", "Subject", "Subtype", "T", "TU", "Tabs", "Text", "TilingType", "Title", "ToUnicode",
+    "Transparency", "TrueType", "Tx", "Type", "Type0", "Type1", "Type1C", "UF", "URI", "V", "W", "Widget", "Width",
+    "Widths", "WinAnsiEncoding", "XML", "XObject", "XStep", "XYZ", "YStep", "endstream", "n", "stream",
 };
 // clang-format on
 

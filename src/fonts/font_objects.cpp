@@ -45,11 +45,16 @@ void WriteNameValue(PDFExporter& pdf, Name key, std::string_view escapedName) {
     pdf.WriteNewline();
 }
 
-ObjectNumber WriteFontFile(PDFExporter& pdf, Bytes program, bool isCff) {
+// What a font file holds: outlines that need no subtype, the bare CFF outlines, or a whole font file around them.
+enum class ProgramForm { TrueType, Cff, OpenType };
+
+ObjectNumber WriteFontFile(PDFExporter& pdf, Bytes program, ProgramForm form) {
     const ObjectNumber object = pdf.BeginObject();
     pdf.WriteDictBegin(false);
-    if (isCff) {
+    if (form == ProgramForm::Cff) {
         pdf.WriteSubtype(Name::CIDFontType0C);
+    } else if (form == ProgramForm::OpenType) {
+        pdf.WriteSubtype(Name::OpenType);
     }
     const Bytes stored = pdf.WriteFlateFilter(program);
     pdf.WriteIntEntry(Name::Length, std::ssize(stored));
@@ -95,15 +100,32 @@ FontProgram WriteFontProgram(PDFExporter& pdf, PDFFont& font, PDFALevel level) {
         return {};
     }
     if (tables.cffProgram) {
-        return {WriteFontFile(pdf, tables.cffTable, true)};
+        return {WriteFontFile(pdf, tables.cffTable, ProgramForm::Cff)};
     }
     const FontData data = font.OpenData();
     const auto subset = tables.subset ? BuildSubset(data, tables) : std::nullopt;
     if (!subset) {
-        return {WriteFontFile(pdf, WholeFont(data, tables.identity), false)};
+        return {WriteFontFile(pdf, WholeFont(data, tables.identity), ProgramForm::TrueType)};
     }
     font.subsetPrefix = NextSubsetTag();
-    return {WriteFontFile(pdf, *subset, false), level != PDFALevel::None ? WriteCIDSet(pdf, tables, level) : 0};
+    return {WriteFontFile(pdf, *subset, ProgramForm::TrueType),
+            level != PDFALevel::None ? WriteCIDSet(pdf, tables, level) : 0};
+}
+
+// Every glyph, since whoever fills in the field may type any character. Outlines other than TrueType's travel in their
+// font file, which a simple font can take as it stands.
+ObjectNumber WriteFieldFontProgram(PDFExporter& pdf, const PDFFont& font) {
+    const std::vector<uint8_t> program = WholeFont(font.OpenData(), font.tables.identity);
+    return WriteFontFile(pdf, program, font.hasTrueTypeOutlines ? ProgramForm::TrueType : ProgramForm::OpenType);
+}
+
+// A field's font has WinAnsi codes, unless it is a symbol font, whatever the embedded font that shows the page's text
+// needs.
+uint32_t FieldFontFlags(const PDFFont& font) {
+    constexpr uint32_t kSymbolic = 4;
+    constexpr uint32_t kNonsymbolic = 32;
+    const uint32_t flags = font.descriptor.flags & ~(kSymbolic | kNonsymbolic);
+    return flags | (font.isSymbol ? kSymbolic : kNonsymbolic);
 }
 
 std::string FormatTenths(int32_t tenths) {
@@ -111,12 +133,13 @@ std::string FormatTenths(int32_t tenths) {
     return (tenths < 0 ? "-" : "") + IntToText(size / 10) + (size % 10 != 0 ? '.' + IntToText(size % 10) : "");
 }
 
-ObjectNumber WriteFontDescriptor(PDFExporter& pdf, const PDFFont& font, std::string_view name, FontProgram program) {
+ObjectNumber WriteFontDescriptor(PDFExporter& pdf, const PDFFont& font, std::string_view name, FontProgram program,
+                                 uint32_t flags) {
     const FontDescriptor& values = font.descriptor;
     const ObjectNumber object = pdf.BeginDictObject();
     pdf.WriteType(Name::FontDescriptor);
     WriteNameValue(pdf, Name::FontName, name);
-    pdf.WriteIntEntryLn(Name::Flags, values.flags);
+    pdf.WriteIntEntryLn(Name::Flags, flags);
     pdf.WriteRect(Name::FontBBox, values.box.left, values.box.bottom, values.box.right, values.box.top);
     pdf.WriteTextEntry(Name::ItalicAngle, FormatTenths(values.italicAngle));
     pdf.WriteIntEntryLn(Name::Ascent, values.ascent);
@@ -254,7 +277,7 @@ void PDFExporter::WriteFonts() {
 void PDFExporter::WriteCompositeFont(PDFFont& font) {
     const FontProgram program = WriteFontProgram(*this, font, conformance_.level);
     const std::string name = font.BaseFontName();
-    const ObjectNumber descriptor = WriteFontDescriptor(*this, font, name, program);
+    const ObjectNumber descriptor = WriteFontDescriptor(*this, font, name, program, font.descriptor.flags);
     if (font.simpleResource.IsUsed()) {
         const UsedCodes& codes = font.usedCodes;
         WriteSimpleFontDictionary(*this, font,
@@ -265,9 +288,11 @@ void PDFExporter::WriteCompositeFont(PDFFont& font) {
     }
 }
 
-// Whoever fills in a field may type any character, so the field names the installed font and not the embedded one.
+// Whoever fills in a field may type any character, so the field names the installed font and not the embedded subset.
+// A tagged document is read by those who may lack that font, and carries all of it.
 void PDFExporter::WriteSimpleFont(PDFFont& font) {
-    const ObjectNumber descriptor = WriteFontDescriptor(*this, font, font.escapedName, {});
+    const FontProgram program = {IsTagged() ? WriteFieldFontProgram(*this, font) : 0};
+    const ObjectNumber descriptor = WriteFontDescriptor(*this, font, font.escapedName, program, FieldFontFlags(font));
     WriteSimpleFontDictionary(*this, font, {font.fieldResource.object, font.escapedName, ' ', UINT8_MAX, descriptor});
     // The two fonts need different names even where the embedded one is whole.
     if (!font.tables.subset) {

@@ -106,6 +106,38 @@ TEST(FontObjects, GiveAFormFieldTheInstalledFontUnderANameOfItsOwn) {
     }
 }
 
+// A tagged document is read by those who may not have the font: it carries all of it, since any character may be typed.
+TEST(FontObjects, EmbedAFormFieldsWholeFontInATaggedDocumentAndSayWhetherItIsSymbolic) {
+    constexpr int64_t kSymbolic = 4;
+    constexpr int64_t kNonsymbolic = 32;
+    const auto symbol = SymbolFont().Install(u"Symbolic");
+    const struct {
+        const char* family;
+        bool tagged;
+        int64_t kind;
+        std::string program;
+    } rows[] = {
+        {"Arial", false, kNonsymbolic, ""},
+        {"Arial", true, kNonsymbolic, FontFile(u"Arial").bytes},
+        {"Symbolic", false, kSymbolic, ""},
+        {"Symbolic", true, kSymbolic, SymbolFont().bytes},
+    };
+    for (const auto& [family, tagged, kind, program] : rows) {
+        Request request;
+        request.structure = tagged ? R"({"language": 1033})" : "";
+        const PdfReader reader =
+            ExportPage("<g purpose='FormField' formFieldType='FT_FORMTEXT' bounds='1100 1737 5100 2137'>" +
+                           TextIn(family, "a") + "</g>",
+                       request)
+                .Read();
+        const QPDFObjectHandle font = reader.FindAll("/Subtype", "/TrueType").at(0);
+        EXPECT_EQ(At(font, "/FontDescriptor/Flags").getIntValue() & (kSymbolic | kNonsymbolic), kind) << family;
+        EXPECT_EQ(At(font, "/Encoding").isNull(), kind == kSymbolic) << family;
+        QPDFObjectHandle file = At(font, "/FontDescriptor/FontFile2");
+        EXPECT_EQ(file.isNull() ? "" : StreamData(file), program) << family << tagged;
+    }
+}
+
 TEST(FontObjects, KeepTheirCharacterCollectionUnderEncryption) {
     Request request;
     request.userPassword = u"secret";
