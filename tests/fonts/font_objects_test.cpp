@@ -111,18 +111,22 @@ TEST(FontObjects, EmbedAFormFieldsWholeFontInATaggedDocumentAndSayWhetherItIsSym
     constexpr int64_t kSymbolic = 4;
     constexpr int64_t kNonsymbolic = 32;
     const auto symbol = SymbolFont().Install(u"Symbolic");
+    const std::string trueType = FontFile(u"Arial").bytes;
     const struct {
         const char* family;
         bool tagged;
         int64_t kind;
+        const char* subtype;
+        const char* fontFile;  // With the subtype of its stream.
         std::string program;
     } rows[] = {
-        {"Arial", false, kNonsymbolic, ""},
-        {"Arial", true, kNonsymbolic, FontFile(u"Arial").bytes},
-        {"Symbolic", false, kSymbolic, ""},
-        {"Symbolic", true, kSymbolic, SymbolFont().bytes},
+        {"Arial", false, kNonsymbolic, "/TrueType", "", ""},
+        {"Arial", true, kNonsymbolic, "/TrueType", "/FontFile2 null", trueType},
+        {"Symbolic", false, kSymbolic, "/TrueType", "", ""},
+        {"Symbolic", true, kSymbolic, "/TrueType", "/FontFile2 null", SymbolFont().bytes},
+        {"Nimbus Sans", true, kNonsymbolic, "/Type1", "/FontFile3 /OpenType", FontFile(u"Nimbus Sans").bytes},
     };
-    for (const auto& [family, tagged, kind, program] : rows) {
+    for (const auto& [family, tagged, kind, subtype, fontFile, program] : rows) {
         Request request;
         request.structure = tagged ? R"({"language": 1033})" : "";
         const PdfReader reader =
@@ -130,11 +134,18 @@ TEST(FontObjects, EmbedAFormFieldsWholeFontInATaggedDocumentAndSayWhetherItIsSym
                            TextIn(family, "a") + "</g>",
                        request)
                 .Read();
-        const QPDFObjectHandle font = reader.FindAll("/Subtype", "/TrueType").at(0);
+        // The page's own font is a Type0 font.
+        const QPDFObjectHandle font = reader.FindAll("/Subtype", subtype).at(0);
         EXPECT_EQ(At(font, "/FontDescriptor/Flags").getIntValue() & (kSymbolic | kNonsymbolic), kind) << family;
         EXPECT_EQ(At(font, "/Encoding").isNull(), kind == kSymbolic) << family;
-        QPDFObjectHandle file = At(font, "/FontDescriptor/FontFile2");
-        EXPECT_EQ(file.isNull() ? "" : StreamData(file), program) << family << tagged;
+        std::string embedded;
+        for (const char* key : {"/FontFile2", "/FontFile3"}) {
+            if (QPDFObjectHandle file = At(font, std::string("/FontDescriptor") + key); !file.isNull()) {
+                EXPECT_EQ(std::string(key) + " " + At(file, "/Subtype").unparse(), fontFile) << family;
+                embedded = StreamData(file);
+            }
+        }
+        EXPECT_EQ(embedded, program) << family << tagged;
     }
 }
 
