@@ -53,7 +53,7 @@ void PDFExporter::WriteXmpMetadata() {
         .fileId = fileId,
         .pdfaPart = PartOfPDFA(conformance_.level),
         .tagged = IsTagged(),
-        .claimsPDFUA = IsTagged() && !LookupNameTable482(document_.language).empty(),
+        .claimsPDFUA = IsTagged() && !LookupNameTable482(document_.language).empty() && !info.title.empty(),
         .customBlocks = metadata_.customXmp,
     });
 

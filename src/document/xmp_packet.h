@@ -18,7 +18,7 @@ struct XmpProperties {
     std::string_view fileId;  // 32 hexadecimal digits.
     uint32_t pdfaPart = 0;    // 0 when the document is not PDF/A.
     bool tagged = false;
-    // Accessibility needs, beyond the tags, the language in which the document is written.
+    // Accessibility needs, beyond the tags, the language in which the document is written and a title to show.
     bool claimsPDFUA = false;
     std::string_view customBlocks;
 };

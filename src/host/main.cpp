@@ -69,14 +69,21 @@ int FailExport(int result) {
     return Fail(result, place + Explain(result) + " (result " + std::to_string(result) + ")");
 }
 
-// Accessibility needs the document's language, which the pages may still name.
-void WarnOfMissingLanguage(const HostExportSettings& settings) {
+// Accessibility needs the document's language, which the pages may still name, and its title.
+void WarnOfNoAccessibilityClaim(const HostExportSettings& settings, const Document& document) {
     const StructureDescription* structure = settings.structure;
-    if (structure != nullptr && (structure->language == 0 || structure->language == QD_NO_LANGUAGE)) {
+    if (structure == nullptr) {
+        return;
+    }
+    if (structure->language == 0 || structure->language == QD_NO_LANGUAGE) {
         static_cast<void>(std::fputs(
             "qdpdf: warning: the structure file has no \"language\"; unless a page names one, the document does not "
             "claim PDF/UA\n",
             stderr));
+    }
+    if (document.title.empty()) {
+        static_cast<void>(
+            std::fputs("qdpdf: warning: without a --title, the document does not claim PDF/UA\n", stderr));
     }
 }
 
@@ -113,7 +120,7 @@ int Export(const Command& command) {
     if (!output.Commit()) {
         return Fail(QD_WRITE_FAILED, "cannot write " + command.output);
     }
-    WarnOfMissingLanguage(settings);
+    WarnOfNoAccessibilityClaim(settings, command.document);
     return QD_OK;
 }
 

@@ -59,6 +59,7 @@ TEST(Metadata, ClaimsWhatTheDocumentConformsTo) {
         std::string body;
         const char* header;
         std::string claims;
+        std::u16string title = u"Tides";
     } rows[] = {
         {true, "", "", "%PDF-1.4", "<pdfaid:part>1</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>\n"},
         {false, R"({"language": 1033})", "", "%PDF-1.7", accessible},
@@ -68,15 +69,19 @@ TEST(Metadata, ClaimsWhatTheDocumentConformsTo) {
         {false, "{}", "", "%PDF-1.7", ""},
         {true, "{}", "", "%PDF-1.7", archival},
         {true, R"({"language": 30000})", "", "%PDF-1.7", archival},
+        // And a title to show in place of the file's name.
+        {false, R"({"language": 1033})", "", "%PDF-1.7", "", u""},
+        {true, R"({"language": 1033})", "", "%PDF-1.7", archival, u""},
     };
     for (const auto& row : rows) {
         Request request;
+        request.title = row.title;
         request.pdfa = row.pdfa;
         request.structure = row.structure;
         const Exported exported = ExportPage(row.body, request);
         EXPECT_THAT(exported.pdf, testing::StartsWith(row.header));
         EXPECT_THAT(PacketOf(exported),
-                    AllOf(HasSubstr("</pdf:Producer>\n<dc:format>application/pdf</dc:format>\n<xmpMM:DocumentID>"),
+                    AllOf(HasSubstr("</pdf:Producer>\n<dc:format>application/pdf</dc:format>\n"),
                           HasSubstr("</xmpMM:DocumentID>\n" + row.claims + "<pdfaExtension:schemas>")))
             << row.structure;
         EXPECT_EQ(exported.Read().Catalog().hasKey("/OutputIntents"), row.pdfa);

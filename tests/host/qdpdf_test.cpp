@@ -110,15 +110,26 @@ TEST_F(Qdpdf, SaysWhatFailedAndKeepsTheOldOutput) {
     }
 }
 
-TEST_F(Qdpdf, WarnsThatAStructureWithoutALanguageGivesNoAccessibleDocument) {
-    const std::string named = R"({"language": 1031})";
-    EXPECT_THAT(Succeed({"--structure", folder.Write("named.json", named), page}), HasSubstr("pdfuaid:part"));
-    for (const char* structure : {"{}", R"({"language": 0})"}) {
-        const Finished finished = Call({"--structure", folder.Write("s.json", structure), page});
+TEST_F(Qdpdf, WarnsThatAStructureWithoutALanguageOrTitleGivesNoAccessibleDocument) {
+    const std::string named = folder.Write("named.json", R"({"language": 1031})");
+    EXPECT_THAT(Succeed({"--title", "T", "--structure", named, page}), HasSubstr("pdfuaid:part"));
+    const std::string noLanguage =
+        "qdpdf: warning: the structure file has no \"language\"; unless a page names one, the document does not "
+        "claim PDF/UA\n";
+    const std::string noTitle = "qdpdf: warning: without a --title, the document does not claim PDF/UA\n";
+    const struct {
+        Arguments arguments;
+        std::string warnings;
+    } rows[] = {
+        {{"--title", "T", "--structure", folder.Write("empty.json", "{}"), page}, noLanguage},
+        {{"--title", "T", "--structure", folder.Write("zero.json", R"({"language": 0})"), page}, noLanguage},
+        {{"--structure", named, page}, noTitle},
+        {{"--structure", folder.Write("empty.json", "{}"), page}, noLanguage + noTitle},
+    };
+    for (const auto& [arguments, warnings] : rows) {
+        const Finished finished = Call(arguments);
         EXPECT_EQ(finished.status, 0);
-        EXPECT_EQ(finished.err,
-                  "qdpdf: warning: the structure file has no \"language\"; unless a page names one, the document "
-                  "does not claim PDF/UA\n");
+        EXPECT_EQ(finished.err, warnings);
         const std::string pdf = host::ReadWholeFile(output);
         EXPECT_THAT(pdf, testing::AllOf(HasSubstr("/StructTreeRoot"), testing::Not(HasSubstr("pdfuaid:part"))));
     }
