@@ -56,11 +56,11 @@ void PDFExporter::RenderFigure() {
         WritePlaceholderImage(*this);
         return;
     }
+    const size_t position = images_.document.FindOrAdd(ReadPicture(Style(), *kind));
     if (signatureFields_.recording) {
-        AddSignatureImage(images_.document.Add(ReadPicture(Style(), *kind)));
+        AddSignatureImage(position);
         return;
     }
-    const size_t position = images_.document.FindOrAdd(ReadPicture(Style(), *kind));
     pages_.current->usedImages.insert(position);
     BeginFigure(imageId, FigureBounds(WrittenPlacement(walk_.Top()), box));
     PaintPicture(*this, position + 1, box);
