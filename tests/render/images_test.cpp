@@ -2,6 +2,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "platform/testing.h"
 #include "render/drawing.h"
 #include "support/pictures.h"
 #include "support/tools.h"
@@ -121,6 +122,45 @@ TEST(Image, PassesAJpegThroughInItsOwnColorSpace) {
         EXPECT_TRUE(FirstPictureData(exported) == file) << colorSpace;
         EXPECT_THAT(RenderPdf(exported.pdf).At(100, 100), testing::Pointwise(testing::FloatNear(16), shown))
             << colorSpace;
+    }
+}
+
+// A chunk after the header whose length reaches far beyond the end of the file.
+std::string WithChunk(std::string png, const std::string& type, uint32_t length, const std::string& data) {
+    std::string chunk(4, '\0');
+    png_save_uint_32(reinterpret_cast<uint8_t*>(chunk.data()), length);
+    chunk += type + data;
+    std::string crc(4, '\0');
+    png_save_uint_32(reinterpret_cast<uint8_t*>(crc.data()),
+                     crc32(0, reinterpret_cast<const uint8_t*>(chunk.data()) + 4, type.size() + data.size()));
+    constexpr size_t kAfterHeader = 33;
+    return png.insert(kAfterHeader, chunk + (length == data.size() ? crc : ""));
+}
+
+TEST(Image, PngChunkThatClaimsMoreThanTheFileCostsOnlyItsBytes) {
+    constexpr uint32_t kClaimed = 0x7FFFFFF0;
+    constexpr size_t kFewBytes = 1 << 20;
+    const std::string png = MakePng({.width = 400, .height = 400});
+    for (const std::string type : {"tEXt", "zTXt", "iTXt", "sPLT", "eXIf", "pCAL", "sCAL", "iCCP", "prVt"}) {
+        SCOPED_TRACE(type);
+        platform::testing::Hooks().largestHeapBlock = 0;
+        const Exported exported = ExportPage(PngImage({.width = 1, .height = 1}) +
+                                             Image(DataUri("png", WithChunk(png, type, kClaimed, "abcdefgh"))));
+        EXPECT_LT(platform::testing::Hooks().largestHeapBlock, kFewBytes);
+        EXPECT_EQ(exported.Read().FindAll("/Subtype", "/Image").size(), 1);
+    }
+}
+
+TEST(Image, PngKeepsItsRowsBesideChunksThatTheFilterDoesNotRead) {
+    const std::string png = MakePng();
+    const std::string expected = FirstPictureData(ExportPage(Image(DataUri("png", png))));
+    for (const auto& [type, data] : std::vector<std::pair<std::string, std::string>>{
+             {"tEXt", std::string("Comment\0hello", 13)},
+             {"zTXt", std::string("Comment\0\0\x78\x9C\x03\0\0\0\0\x01", 17)},
+             {"prVt", "private"},
+         }) {
+        const std::string withChunk = WithChunk(png, type, data.size(), data);
+        EXPECT_EQ(FirstPictureData(ExportPage(Image(DataUri("png", withChunk)))), expected) << type;
     }
 }
 
