@@ -125,6 +125,51 @@ TEST(Image, PassesAJpegThroughInItsOwnColorSpace) {
     }
 }
 
+TEST(Image, IsRgbInAnArchiveWhenItsJpegHoldsInks) {
+    Request archive;
+    archive.pdfa = true;
+    Request tagged = archive;
+    tagged.structure = "{}";  // Which makes it the archive of the later part.
+    struct Case {
+        std::vector<uint8_t> inks;
+        bool adobeMarker;
+        Rgb shown;
+    };
+    for (const auto& [inks, adobeMarker, shown] : std::vector<Case>{
+             {{255, 0, 0, 0}, false, {0, 255, 255}},
+             {{0, 255, 255, 255}, true, {0, 255, 255}},
+             {{0, 255, 0, 0}, false, {255, 0, 255}},
+             {{0, 0, 255, 0}, true, {0, 0, 0}},
+             {{0, 0, 0, 128}, false, {127, 127, 127}},
+         }) {
+        for (const auto& [request, quality, format] : {std::tuple{archive, "", "/DeviceRGB 8 /FlateDecode "},
+                                                       {archive, "compressionQuality='90'", "/DeviceRGB 8 /DCTDecode "},
+                                                       {tagged, "", "/DeviceRGB 8 /FlateDecode "}}) {
+            const Exported exported =
+                ExportPage(Image(DataUri("jpeg", MakeJpeg(inks, false, adobeMarker)), quality), request);
+            SCOPED_TRACE(testing::PrintToString(inks) + quality);
+            EXPECT_EQ(Format(exported), format);
+            EXPECT_THAT(exported.pdf, testing::Not(HasSubstr("CMYK")));
+            EXPECT_THAT(RenderPdf(exported.pdf).At(100, 100), testing::Pointwise(testing::FloatNear(8), shown));
+        }
+    }
+}
+
+TEST(Image, WithInksThatCannotBeDecodedIsAnEmptyFormInAnArchive) {
+    const std::string jpeg = MakeJpeg({255, 0, 0, 0});
+    std::string huge = jpeg;
+    huge.replace(huge.find("\xFF\xC0") + 5, 4, "\xEA\x60\xEA\x60");  // 60000 by 60000 pixels.
+    Request request;
+    request.pdfa = true;
+    testing::internal::CaptureStderr();
+    for (const std::string& file : {jpeg.substr(0, jpeg.size() - 40), huge}) {
+        const Exported exported = ExportPage(Image(DataUri("jpeg", file)), request);
+        EXPECT_TRUE(exported.Read().FindAll("/Subtype", "/Image").empty());
+        EXPECT_EQ(FirstPictureData(exported), "");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 // A chunk after the header whose length reaches far beyond the end of the file.
 std::string WithChunk(std::string png, const std::string& type, uint32_t length, const std::string& data) {
     std::string chunk(4, '\0');
