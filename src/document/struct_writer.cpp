@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "document/struct_tree_iterator.h"
@@ -155,9 +156,10 @@ private:
             pdf_.WriteString("/O/Table\n/Scope/Column\n");
         } else {
             pdf_.WriteString("/O/Layout\n/Placement/Block\n");
+            // Rounded outwards, so that the box still holds all of what it bounds.
             if (const std::optional<BoundingBox>& box = element.GetBBox()) {
-                pdf_.WriteRect(Name::BBox, TruncateToInt(box->left), TruncateToInt(box->bottom),
-                               TruncateToInt(box->right), TruncateToInt(box->top));
+                pdf_.WriteRect(Name::BBox, TruncateToInt(std::floor(box->left)), TruncateToInt(std::floor(box->bottom)),
+                               TruncateToInt(std::ceil(box->right)), TruncateToInt(std::ceil(box->top)));
             }
         }
     }

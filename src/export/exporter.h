@@ -191,7 +191,8 @@ private:
     void WriteImageForm();
     void RenderFigure();  // An `image` on the page.
     void RenderImage();   // An `image` in an image form.
-    BoundingBox FigureBounds(const Box& box) const;
+    // Where `box` lies on the page once `placement` maps it into the root's space.
+    BoundingBox FigureBounds(const Matrix& placement, const Box& box) const;
     void WritePageImages();
     void WriteImageResources(const PageRecord& page);
 

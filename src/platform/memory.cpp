@@ -1,5 +1,6 @@
 #include "platform/memory.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -58,6 +59,26 @@ void HeapDestroy(HeapHandle heap) {
 HeapHandle GetProcessHeap() {
     static Heap processHeap;
     return &processHeap;
+}
+
+void* HeapAlloc(HeapHandle /*heap*/, uint32_t /*flags*/, size_t bytes) {
+    if (testing::Hooks().allocations.ShouldFail()) {
+        return nullptr;
+    }
+    void* block = ::operator new(std::max<size_t>(bytes, 1), std::nothrow);
+    if (block != nullptr) {
+        ++testing::Hooks().heapBlocks;
+        testing::Hooks().largestHeapBlock = std::max(testing::Hooks().largestHeapBlock, bytes);
+    }
+    return block;
+}
+
+bool HeapFree(HeapHandle /*heap*/, uint32_t /*flags*/, void* block) {
+    if (block != nullptr) {
+        ::operator delete(block);
+        --testing::Hooks().heapBlocks;
+    }
+    return true;
 }
 
 }  // namespace qd::platform

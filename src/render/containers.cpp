@@ -41,6 +41,9 @@ void PDFExporter::BeginViewport() {
     }
     walk_.pageHeight = FindNumber(Style(), u"height").value_or(walk_.pageHeight);
     walk_.pageWidth = FindNumber(Style(), u"width").value_or(walk_.pageWidth);
+    if (walk_.AtRoot()) {
+        walk_.rootHeight = walk_.pageHeight;
+    }
     WriteMatrix({.d = -1, .f = walk_.pageHeight});  // The host's y axis points down.
     Style().viewBox = {0, 0, walk_.pageWidth, walk_.pageHeight};
 }

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <limits>
+
 #include "export/exporter.h"
 #include "export/line_breaker.h"
 #include "export/support/text.h"
@@ -32,10 +35,17 @@ void PDFExporter::PaintXObject(size_t number, std::initializer_list<Matrix> plac
     ContentWrite(ImageName(number) + " Do\nQ\n");
 }
 
-BoundingBox PDFExporter::FigureBounds(const Box& box) const {
-    const float top = walk_.pageHeight - box.y;
-    return {box.x / kTwipsPerPoint, (top - box.height) / kTwipsPerPoint, (box.x + box.width) / kTwipsPerPoint,
-            top / kTwipsPerPoint};
+BoundingBox PDFExporter::FigureBounds(const Matrix& placement, const Box& box) const {
+    BoundingBox bounds = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (const Point corner : {Point{box.x, box.y}, Point{box.x + box.width, box.y}, Point{box.x, box.y + box.height},
+                               Point{box.x + box.width, box.y + box.height}}) {
+        const Point p = TransformPoint(corner, placement);
+        const Point onPage = {p.x / kTwipsPerPoint, (walk_.rootHeight - p.y) / kTwipsPerPoint};
+        bounds = {std::min(bounds.left, onPage.x), std::min(bounds.bottom, onPage.y), std::max(bounds.right, onPage.x),
+                  std::max(bounds.top, onPage.y)};
+    }
+    return bounds;
 }
 
 void PDFExporter::RenderFigure() {
@@ -46,14 +56,13 @@ void PDFExporter::RenderFigure() {
         WritePlaceholderImage(*this);
         return;
     }
+    const size_t position = images_.document.FindOrAdd(ReadPicture(Style(), *kind));
     if (signatureFields_.recording) {
-        AddSignatureImage(images_.document.Add(ReadPicture(Style(), *kind)));
+        AddSignatureImage(position);
         return;
     }
-    const size_t position = images_.document.FindOrAdd(ReadPicture(Style(), *kind));
     pages_.current->usedImages.insert(position);
-    // The host places a picture with the `use` element that refers to it.
-    BeginFigure(imageId, FigureBounds({walk_.useOffset.x, walk_.useOffset.y, box.width, box.height}));
+    BeginFigure(imageId, FigureBounds(WrittenPlacement(walk_.Top()), box));
     PaintPicture(*this, position + 1, box);
     EndFigure();
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "render/jpeg.h"
+#include "render/jpeg_decoder.h"
 #include "render/png_decoder.h"
 #include "svg/data_uri.h"
 
@@ -67,6 +68,12 @@ std::optional<ObjectNumber> WritePngImageAsJpeg(PDFExporter& pdf, const Pixels& 
     return jpeg ? WriteJpegImage(pdf, *jpeg) : std::nullopt;
 }
 
+// Raw, or as a JPEG at the quality that the element asks for.
+ObjectNumber WriteDecodedImage(PDFExporter& pdf, const Pixels& pixels, std::optional<int> quality) {
+    const std::optional<ObjectNumber> asJpeg = quality ? WritePngImageAsJpeg(pdf, pixels, *quality) : std::nullopt;
+    return asJpeg ? *asJpeg : WriteRawImage(pdf, pixels);
+}
+
 std::optional<ObjectNumber> WritePngImage(PDFExporter& pdf, Bytes png, std::optional<int> quality,
                                           const Conformance& conformance) {
     std::optional<Pixels> pixels = DecodePNG(png);
@@ -76,8 +83,18 @@ std::optional<ObjectNumber> WritePngImage(PDFExporter& pdf, Bytes png, std::opti
     if (!conformance.AllowsSixteenBitSamples()) {
         pixels->ReduceToEightBits();
     }
-    const std::optional<ObjectNumber> asJpeg = quality ? WritePngImageAsJpeg(pdf, *pixels, *quality) : std::nullopt;
-    return asJpeg ? asJpeg : WriteRawImage(pdf, *pixels);
+    return WriteDecodedImage(pdf, *pixels, quality);
+}
+
+// The output intent of an archive is RGB, and no device CMYK may stand beside it: such a picture is written as RGB.
+std::optional<ObjectNumber> WriteJpegFile(PDFExporter& pdf, Bytes jpeg, std::optional<int> quality,
+                                          const Conformance& conformance) {
+    const std::optional<JpegInfo> info = GetJPEGInfo(jpeg);
+    if (!info || info->format.components != kCmykComponents || !conformance.IsPDFA()) {
+        return WriteJpegImage(pdf, jpeg);
+    }
+    const std::optional<Pixels> pixels = DecodeCmykJPEG(jpeg, info->hasAdobeMarker);
+    return pixels ? std::optional(WriteDecodedImage(pdf, *pixels, quality)) : std::nullopt;
 }
 
 ObjectNumber WriteEmptyForm(PDFExporter& pdf) {
@@ -103,7 +120,7 @@ void WriteImageObject(PDFExporter& pdf, ImageRecord& image, const Conformance& c
     if (image.kind != ImageKind::Emf) {
         const std::string file = DecodeBase64(GetDataURIPayload(source));
         object = image.kind == ImageKind::Png ? WritePngImage(pdf, AsBytes(file), image.quality, conformance)
-                                              : WriteJpegImage(pdf, AsBytes(file));
+                                              : WriteJpegFile(pdf, AsBytes(file), image.quality, conformance);
     }
     image.blank = !object;
     image.object = object ? *object : WriteEmptyForm(pdf);

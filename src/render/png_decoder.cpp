@@ -7,6 +7,7 @@
 #include <new>
 
 #include "export/support/byte_reader.h"
+#include "platform/memory.h"
 
 namespace qd {
 namespace {
@@ -16,6 +17,7 @@ class PngDecoder {
 public:
     explicit PngDecoder(Bytes file)
         : file_(file),
+          largestBlock_(file.size() * kBestDeflateRatio + kWorkingMemory),
           png_(png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, this, Allocate, Free)),
           info_(png_create_info_struct(png_)) {}
     ~PngDecoder() { png_destroy_read_struct(&png_, &info_, nullptr); }
@@ -30,6 +32,7 @@ public:
             return false;
         }
         png_set_read_fn(png_, this, ReadPNGFromMemory);
+        LimitChunks();
         png_read_info(png_, info_);
         if (ClaimsMoreThanItHolds()) {
             return false;
@@ -42,15 +45,38 @@ public:
     bool RanOutOfMemory() const { return outOfMemory_; }
 
 private:
+    // A stream of the best ratio that deflate has: how many bytes of rows each byte of the file can hold.
+    static constexpr uint64_t kBestDeflateRatio = 1032;
+    // Besides the rows: the inflater's window and state, and a row's margins.
+    static constexpr size_t kWorkingMemory = size_t{64} << 10;
+
     [[noreturn]] static void OnError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
     static void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
+    // A chunk's length is allocated before its data is read. One that claims more than the file can hold is refused,
+    // which libpng takes for a chunk that it cannot keep or a picture that it cannot decode: it never counts as
+    // exhausted memory.
     static png_voidp Allocate(png_structp png, png_alloc_size_t size) {
-        void* memory = ::operator new(size, std::nothrow);
-        static_cast<PngDecoder*>(png_get_mem_ptr(png))->outOfMemory_ |= memory == nullptr;
+        auto& self = *static_cast<PngDecoder*>(png_get_mem_ptr(png));
+        if (size > self.largestBlock_) {
+            return nullptr;
+        }
+        void* memory = platform::HeapAlloc(platform::GetProcessHeap(), 0, size);
+        self.outOfMemory_ |= memory == nullptr;
         return memory;
     }
-    static void Free(png_structp /*png*/, png_voidp memory) { ::operator delete(memory); }
+    static void Free(png_structp /*png*/, png_voidp memory) {
+        platform::HeapFree(platform::GetProcessHeap(), 0, memory);
+    }
+
+    // The filter reads none of these, so that they cost no more than their bytes; the rest may hold no more than the
+    // rows could.
+    void LimitChunks() {
+        static constexpr png_byte kUnread[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf\0pCAL\0sCAL";
+        constexpr int kUnreadCount = sizeof(kUnread) / 5;
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, kUnread, kUnreadCount);
+        png_set_chunk_malloc_max(png_, std::min<png_alloc_size_t>(png_get_chunk_malloc_max(png_), largestBlock_));
+    }
 
     static void ReadPNGFromMemory(png_structp png, png_bytep out, size_t count) {
         auto& self = *static_cast<PngDecoder*>(png_get_io_ptr(png));
@@ -62,7 +88,6 @@ private:
     }
 
     bool ClaimsMoreThanItHolds() const {
-        constexpr uint64_t kBestDeflateRatio = 1032;
         const uint64_t claimed = uint64_t{png_get_rowbytes(png_, info_)} * png_get_image_height(png_, info_);
         return claimed > file_.size() * kBestDeflateRatio;
     }
@@ -100,6 +125,7 @@ private:
     }
 
     ByteReader file_;
+    size_t largestBlock_;
     size_t position_ = 0;
     bool outOfMemory_ = false;
     png_structp png_;

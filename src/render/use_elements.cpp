@@ -71,8 +71,7 @@ void PDFExporter::FinishUse() {
 void PDFExporter::PlaceUse() {
     ApplyOwnTransform();
     if (Style().HasValue(u"x") || Style().HasValue(u"y")) {
-        walk_.useOffset = {Style().GetLength(u"x"), Style().GetLength(u"y")};
-        ApplyTransform(Matrix::Translation(walk_.useOffset));
+        ApplyTransform(Matrix::Translation({Style().GetLength(u"x"), Style().GetLength(u"y")}));
     }
     ApplyPaintStyle();
 }
@@ -87,9 +86,10 @@ void PDFExporter::BeginImageForm(const SVGElement* target) {
         AddSignatureImage(images_.openForm);
     } else {
         pages_.current->usedImages.insert(images_.openForm);
-        const Point offset = PictureOffset(Style());
-        BeginFigure(imageId, FigureBounds({offset.x, offset.y, static_cast<float>(width), static_cast<float>(height)}));
-        PaintXObject(images_.openForm + 1, {PicturePlacement(walk_.Top())});
+        const Matrix placement = PicturePlacement(walk_.Top());
+        BeginFigure(imageId, FigureBounds(MultiplyMatrix(placement, WrittenPlacement(walk_.Top())),
+                                          {0, 0, static_cast<float>(width), static_cast<float>(height)}));
+        PaintXObject(images_.openForm + 1, {placement});
         EndFigure();
     }
 

@@ -6,6 +6,11 @@
 
 namespace qd {
 
+Matrix WrittenPlacement(const OpenElement& element) {
+    const std::optional<Matrix> own = element.transformWritten ? element.style.Transform() : std::nullopt;
+    return own ? MultiplyMatrix(*own, element.style.accumulated) : element.style.accumulated;
+}
+
 bool WalkState::IsOpen(const SVGElement& element) const {
     return std::ranges::find(open, &element, &OpenElement::element) != open.end();
 }

@@ -20,6 +20,10 @@ struct OpenElement {
     bool ownsForm = false;  // The image form being collected ends with it.
 };
 
+// What the content has set up for the element: all that its ancestors accumulated, and its own transform when the clip
+// path step wrote it.
+Matrix WrittenPlacement(const OpenElement& element);
+
 struct WalkState {
     OpenElement& Top() { return open.back(); }
     bool AtRoot() const { return open.size() == 2; }
@@ -39,8 +43,8 @@ struct WalkState {
     // Of the last `svg` element.
     float pageWidth = 0;
     float pageHeight = 0;
-    // Of the last `use` element that had one.
-    Point useOffset;
+    // Of the root, whose flip turns the host's space into the page's.
+    float rootHeight = 0;
 };
 
 }  // namespace qd

@@ -1,3 +1,4 @@
+#include <set>
 #include <unordered_set>
 
 #include "export/exporter.h"
@@ -108,10 +109,14 @@ void PDFExporter::WriteSignatureAppearance(const SignatureField& field, ObjectNu
 
     std::string xObjects;
     std::string content;
+    std::set<ObjectNumber> named;
     for (const size_t position : field.pictures) {
         const ImageRecord& picture = images_.document[position];
         const std::string name = "/FRM" + IntToText(picture.object);
-        xObjects += name + ' ' + IntToText(picture.object) + " 0 R";
+        // A picture drawn twice in the field is one object, and a key may stand only once in a dictionary.
+        if (named.insert(picture.object).second) {
+            xObjects += name + ' ' + IntToText(picture.object) + " 0 R";
+        }
         content += PaintInField(name, picture.kind, field.bounds);
     }
     writeLayer(pictureLayer, xObjects, content);

@@ -25,7 +25,8 @@ DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rul
 
 // What an element's ancestors, and then the element itself, have set up for the drawing.
 struct DrawingState {
-    void Accumulate(const Matrix& matrix) { accumulated = MultiplyMatrix(accumulated, matrix); }
+    // As "cm" does: `matrix` maps the element's space into the space accumulated so far.
+    void Accumulate(const Matrix& matrix) { accumulated = MultiplyMatrix(matrix, accumulated); }
 
     Box viewBox;
     Matrix accumulated;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <array>
 #include <sstream>
 
 #include "document/tagged_pages.h"
@@ -95,7 +96,7 @@ TEST(TaggedContent, WritesTheTreeByteForByte) {
                            "@4 0 obj\n<<\n/S/H1\n/K[ << /Type /MCR /Pg 3 0 R/MCID 0>>]\n/P @1 0 R\n>>\nendobj\n"
                            "@5 0 obj\n<<\n/S/Figure\n/K[ << /Type /MCR /Pg 3 0 R/MCID 1>>]\n/P @1 0 R\n/Pg 3 0 R\n/A "
                            "@6 0 R\n>>\nendobj\n"
-                           "@6 0 obj\n<<\n/O/Layout\n/Placement/Block\n/BBox [72 691 172 741]\n>>\nendobj\n"
+                           "@6 0 obj\n<<\n/O/Layout\n/Placement/Block\n/BBox [72 691 172 742]\n>>\nendobj\n"
                            "@7 0 obj\n[ @4 0 R @5 0 R]\nendobj\n"
                            "@2 0 obj\n<<\n/Nums [ 0 @7 0 R]\n>>\nendobj\n")));
     EXPECT_THAT(exported.pdf, HasSubstr("/StructParents 0\n/Tabs/S/Contents"));
@@ -176,9 +177,41 @@ TEST(TaggedContent, MarksEverythingOnThePageAndNothingInAPicture) {
     const Exported tagged = ExportPage(body, request);
     EXPECT_EQ(Painting(tagged.Content()),
               "f/Artifact f/Artifact S/Artifact TJ/P TJ/Artifact Do/Figure Do/Artifact Do/Figure Do/Artifact ");
-    EXPECT_THAT(Entries(tagged, "/Figure", "/A/BBox"), testing::ElementsAre("[ 0 791 100 841 ]", "[ 72 691 172 741 ]"));
+    EXPECT_THAT(Entries(tagged, "/Figure", "/A/BBox"), testing::ElementsAre("[ 0 791 100 842 ]", "[ 72 691 172 742 ]"));
     const PdfReader reader = tagged.Read();
     EXPECT_EQ(Painting(StreamData(reader.FindAll("/Subtype", "/Form").at(0))), "f S TJ ");
+}
+
+// The figure's box, and that the picture fills it: its middle is drawn and just beyond each edge nothing is.
+TEST(TaggedContent, BoundsAFigureByWhereItsPictureIsDrawn) {
+    const std::string placed = "<image x='1000' y='1000'" + Image(7).substr(6);
+    const std::string drawing = "<defs><g id='d' width='2000' height='1000'>" + Image(1) + "</g></defs>";
+    const std::pair<std::string, std::array<int, 4>> rows[] = {
+        {placed, {50, 741, 150, 792}},
+        {"<use x='1440' y='2000'>" + placed + "</use>", {122, 641, 222, 692}},
+        {"<g transform='scale(2)'><g transform='translate(500 0)'>" + placed + "</g></g>", {150, 641, 350, 742}},
+        {"<g transform='translate(5000 0) rotate(90)'>" + placed + "</g>", {150, 691, 200, 792}},
+        {drawing + "<g transform='scale(2)'><use href='#d' imageID='7' transform='translate(1000 1000)'/></g>",
+         {100, 641, 300, 742}},
+    };
+    constexpr int kPageHeight = 842;
+    constexpr Rgb kWhite = {255, 255, 255};
+    for (const auto& [body, box] : rows) {
+        const Exported exported = ExportTagged(body, R"({"objects": [{"id": 7, "kind": 32768}]})");
+        ASSERT_EQ(Entries(exported, "/Figure", "/A/BBox"),
+                  std::vector<std::string>{"[ " + std::to_string(box[0]) + " " + std::to_string(box[1]) + " " +
+                                           std::to_string(box[2]) + " " + std::to_string(box[3]) + " ]"})
+            << body;
+        const auto [left, bottom, right, top] = box;
+        const int x = (left + right) / 2;
+        const int y = kPageHeight - (bottom + top) / 2;
+        const Bitmap page = RenderPdf(exported.pdf);
+        EXPECT_NE(page.At(x, y), kWhite) << body;
+        EXPECT_THAT((std::array{page.At(left - 2, y), page.At(right + 1, y), page.At(x, kPageHeight - top - 2),
+                                page.At(x, kPageHeight - bottom + 1)}),
+                    testing::Each(kWhite))
+            << body;
+    }
 }
 
 TEST(TaggedContent, TakesTheDocumentLanguageFromTheDescriptionOrTheFirstRun) {

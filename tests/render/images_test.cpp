@@ -2,6 +2,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "platform/testing.h"
 #include "render/drawing.h"
 #include "support/pictures.h"
 #include "support/tools.h"
@@ -121,6 +122,90 @@ TEST(Image, PassesAJpegThroughInItsOwnColorSpace) {
         EXPECT_TRUE(FirstPictureData(exported) == file) << colorSpace;
         EXPECT_THAT(RenderPdf(exported.pdf).At(100, 100), testing::Pointwise(testing::FloatNear(16), shown))
             << colorSpace;
+    }
+}
+
+TEST(Image, IsRgbInAnArchiveWhenItsJpegHoldsInks) {
+    Request archive;
+    archive.pdfa = true;
+    Request tagged = archive;
+    tagged.structure = "{}";  // Which makes it the archive of the later part.
+    struct Case {
+        std::vector<uint8_t> inks;
+        bool adobeMarker;
+        Rgb shown;
+    };
+    for (const auto& [inks, adobeMarker, shown] : std::vector<Case>{
+             {{255, 0, 0, 0}, false, {0, 255, 255}},
+             {{0, 255, 255, 255}, true, {0, 255, 255}},
+             {{0, 255, 0, 0}, false, {255, 0, 255}},
+             {{0, 0, 255, 0}, true, {0, 0, 0}},
+             {{0, 0, 0, 128}, false, {127, 127, 127}},
+         }) {
+        for (const auto& [request, quality, format] : {std::tuple{archive, "", "/DeviceRGB 8 /FlateDecode "},
+                                                       {archive, "compressionQuality='90'", "/DeviceRGB 8 /DCTDecode "},
+                                                       {tagged, "", "/DeviceRGB 8 /FlateDecode "}}) {
+            const Exported exported =
+                ExportPage(Image(DataUri("jpeg", MakeJpeg(inks, false, adobeMarker)), quality), request);
+            SCOPED_TRACE(testing::PrintToString(inks) + quality);
+            EXPECT_EQ(Format(exported), format);
+            EXPECT_THAT(exported.pdf, testing::Not(HasSubstr("CMYK")));
+            EXPECT_THAT(RenderPdf(exported.pdf).At(100, 100), testing::Pointwise(testing::FloatNear(8), shown));
+        }
+    }
+}
+
+TEST(Image, WithInksThatCannotBeDecodedIsAnEmptyFormInAnArchive) {
+    const std::string jpeg = MakeJpeg({255, 0, 0, 0});
+    std::string huge = jpeg;
+    huge.replace(huge.find("\xFF\xC0") + 5, 4, "\xEA\x60\xEA\x60");  // 60000 by 60000 pixels.
+    Request request;
+    request.pdfa = true;
+    testing::internal::CaptureStderr();
+    for (const std::string& file : {jpeg.substr(0, jpeg.size() - 40), huge}) {
+        const Exported exported = ExportPage(Image(DataUri("jpeg", file)), request);
+        EXPECT_TRUE(exported.Read().FindAll("/Subtype", "/Image").empty());
+        EXPECT_EQ(FirstPictureData(exported), "");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A chunk after the header whose length reaches far beyond the end of the file.
+std::string WithChunk(std::string png, const std::string& type, uint32_t length, const std::string& data) {
+    std::string chunk(4, '\0');
+    png_save_uint_32(reinterpret_cast<uint8_t*>(chunk.data()), length);
+    chunk += type + data;
+    std::string crc(4, '\0');
+    png_save_uint_32(reinterpret_cast<uint8_t*>(crc.data()),
+                     crc32(0, reinterpret_cast<const uint8_t*>(chunk.data()) + 4, type.size() + data.size()));
+    constexpr size_t kAfterHeader = 33;
+    return png.insert(kAfterHeader, chunk + (length == data.size() ? crc : ""));
+}
+
+TEST(Image, PngChunkThatClaimsMoreThanTheFileCostsOnlyItsBytes) {
+    constexpr uint32_t kClaimed = 0x7FFFFFF0;
+    constexpr size_t kFewBytes = 1 << 20;
+    const std::string png = MakePng({.width = 400, .height = 400});
+    for (const std::string type : {"tEXt", "zTXt", "iTXt", "sPLT", "eXIf", "pCAL", "sCAL", "iCCP", "prVt"}) {
+        SCOPED_TRACE(type);
+        platform::testing::Hooks().largestHeapBlock = 0;
+        const Exported exported = ExportPage(PngImage({.width = 1, .height = 1}) +
+                                             Image(DataUri("png", WithChunk(png, type, kClaimed, "abcdefgh"))));
+        EXPECT_LT(platform::testing::Hooks().largestHeapBlock, kFewBytes);
+        EXPECT_EQ(exported.Read().FindAll("/Subtype", "/Image").size(), 1);
+    }
+}
+
+TEST(Image, PngKeepsItsRowsBesideChunksThatTheFilterDoesNotRead) {
+    const std::string png = MakePng();
+    const std::string expected = FirstPictureData(ExportPage(Image(DataUri("png", png))));
+    for (const auto& [type, data] : std::vector<std::pair<std::string, std::string>>{
+             {"tEXt", std::string("Comment\0hello", 13)},
+             {"zTXt", std::string("Comment\0\0\x78\x9C\x03\0\0\0\0\x01", 17)},
+             {"prVt", "private"},
+         }) {
+        const std::string withChunk = WithChunk(png, type, data.size(), data);
+        EXPECT_EQ(FirstPictureData(ExportPage(Image(DataUri("png", withChunk)))), expected) << type;
     }
 }
 

@@ -137,6 +137,24 @@ TEST(SignatureAppearance, IsThePictureUprightInTheBoundsBeforeAndAfterSigning) {
     }
 }
 
+TEST(SignatureAppearance, SharesThePicturesObjectWithThePage) {
+    const std::string image = R"(<image width="2880" height="720" )" + kRedOverBlue + "/>";
+    const std::string elsewhere = R"(<image x="6000" width="100" height="100" )" + kRedOverBlue + "/>";
+    const std::string twice = Field(kBounds + " name='A'", image + image);
+    const std::string once = Field(kBounds + " name='A'", image);
+    for (const std::string& page : {twice + elsewhere, std::string(elsewhere).append(once).append(elsewhere)}) {
+        const Exported exported = ExportPage(page);
+        const PdfReader reader = exported.Read();
+        EXPECT_EQ(reader.FindAll("/Subtype", "/Image").size(), 1U) << page;
+        const QPDFObjectHandle layer = At(reader.Page(), "/Annots/0/AP/N/Resources/XObject/FRM");
+        EXPECT_EQ(At(layer, "/Resources/XObject").getKeys().size(), 1U);
+
+        const Bitmap drawn = RenderPdf(exported.pdf);
+        EXPECT_THAT((std::array{drawn.At(75, 148), drawn.At(212, 177), drawn.At(302, 1), drawn.At(10, 10)}),
+                    ElementsAre(kRed, kBlue, kRed, kWhite));
+    }
+}
+
 TEST(SignatureAppearance, LeavesAllElseWhereThePageDrawsIt) {
     const std::string definitions = R"(<defs><rect id="dot" width="400" height="400" fill="#0f0"/>)"
                                     R"(<g id="f" width="400" height="400"><image width="400" height="400" )" +

@@ -79,6 +79,7 @@ Exported Export(const Request& request) {
     Exported exported = Call(request);
     EXPECT_EQ(Hooks().globalBlocks, before.globalBlocks) << "global memory leaked";
     EXPECT_EQ(Hooks().globalLocks, before.globalLocks) << "a block was left locked";
+    EXPECT_EQ(Hooks().heapBlocks, before.heapBlocks) << "heap memory leaked";
     EXPECT_EQ(Hooks().fonts, before.fonts) << "a font leaked";
     EXPECT_EQ(Hooks().deviceContexts, before.deviceContexts) << "a device context leaked";
     EXPECT_EQ(Hooks().faultsTranslated, before.faultsTranslated) << "the export faulted";
