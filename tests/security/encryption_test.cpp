@@ -2,6 +2,10 @@
 
 #include <qpdf/QPDFExc.hh>
 
+#include <set>
+#include <thread>
+
+#include "platform/testing.h"
 #include "security/rc4.h"
 #include "support/export.h"
 
@@ -61,6 +65,25 @@ TEST(Encryption, OpensWithTheRightPasswordsOnly) {
         EXPECT_EQ(TitleOf(PdfReader(pdf, row.asOwner)), "Secret plans");
         EXPECT_THROW(PdfReader(pdf, row.wrong), QPDFExc);
     }
+}
+
+// The keys derive from the identifier, so two files that shared it would share every key stream.
+TEST(Encryption, GivesEveryExportItsOwnIdentifierEvenInTheSameMillisecond) {
+    constexpr int kThreads = 16;
+    std::array<std::string, kThreads> identifiers;
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(kThreads);
+        for (std::string& identifier : identifiers) {
+            threads.emplace_back([&identifier] {
+                platform::testing::Hooks().fixedClock = {.wYear = 2031, .wMonth = 1, .wDay = 2};
+                const std::string pdf = ExportOk(WithPasswords(u"same", u"")).pdf;
+                identifier = At(PdfReader(pdf, "same").Qpdf().getTrailer(), "/ID/0").getStringValue();
+            });
+        }
+    }
+    EXPECT_EQ(std::set(identifiers.begin(), identifiers.end()).size(), kThreads);
+    EXPECT_EQ(identifiers[0].size(), 16);
 }
 
 TEST(Encryption, GrantsThePermissionsThatTheHostAllows) {
