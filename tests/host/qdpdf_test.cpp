@@ -90,6 +90,8 @@ TEST_F(Qdpdf, SaysWhatFailedAndKeepsTheOldOutput) {
         {{"--attach", folder.Path("missing"), page}, 64, "cannot read"},
         {{"--pdfa", "--script", text, page}, 64, "--pdfa"},
         {{"--pdfa", "--user-password-file", text, page}, 64, "--pdfa"},
+        {{"--user-password-file", empty, page}, 64, "holds no password"},
+        {{"--owner-password-file", folder.Write("line end", "\xEF\xBB\xBF\r\n"), page}, 64, "holds no password"},
         {{"--pdfa", "--sign-field", "A=" + text, page}, 64, "--pdfa"},
         {{"--sign-field", text, page}, 64, "NAME=FILE.p12"},
         {{"--sign", EcIdentity().pkcs12, "--key-password-file", text, page}, 64, "wrong password"},
