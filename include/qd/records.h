@@ -147,7 +147,7 @@ typedef struct HostExportSettings {
     uint8_t unused5[14];
     uint32_t securityOptions;
     /* A password that is not empty encrypts the document, unless it is PDF/A. Its first 32 characters count. One with a
-     * character outside Windows-1252 fails the export with QD_FAILURE. */
+     * character outside PDFDocEncoding fails the export with QD_FAILURE. */
     const WCHAR* ownerPassword;
     const WCHAR* userPassword;
     uint8_t unused6[2];

@@ -69,8 +69,8 @@ std::string PercentEncodeUri(std::string_view bytes) {
 }
 
 std::string ToUriString(std::u16string_view text) {
-    std::string bytes;
-    Utf16ToUtf8(text, bytes);
+    // A character that has no UTF-8 is marked where it stood rather than cut off with all that follows it.
+    const std::string bytes = Utf16ToUtf8Replacing(text);
     if (bytes.find('%') == std::string::npos) {
         return PercentEncode(bytes);
     }

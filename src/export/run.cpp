@@ -6,14 +6,22 @@
 #include "export/support/host_memory.h"
 #include "export/support/text.h"
 #include "fonts/subset_tag.h"
+#include "platform/random.h"
 
 namespace qd {
 namespace {
 
+// The keys of an encrypted document derive from the identifier, so two exports in the same millisecond must still
+// differ in it: random bytes follow the time.
 void MakeFileIdentifier(DocumentSettings& document) {
+    constexpr size_t kRandomAt = 32;
+    constexpr size_t kRandomSize = 16;
     std::array<uint8_t, 2048> message{};
     const platform::SYSTEMTIME& time = document.exportTime.ToSystemTime();
     std::memcpy(message.data(), &time, sizeof time);
+    if (!platform::CryptGenRandom(std::span(message).subspan(kRandomAt, kRandomSize))) {
+        ThrowError(Result::Failure);
+    }
 
     // The metadata shows the identifier as a UUID, so it gets the version and variant bits of RFC 4122, 4.4.
     Md5Digest& id = document.fileId;

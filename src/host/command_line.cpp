@@ -91,9 +91,14 @@ CLI::Option* AddText(CLI::App& app, const std::string& name, const std::string& 
     return AddOption(app, name, "TEXT", help, [&text, name](const std::string& value) { text = ToUtf16(value, name); });
 }
 
+// An empty password would send the document out open, where the option promises that it is encrypted.
 CLI::Option* AddPassword(CLI::App& app, const std::string& name, const std::string& help, std::u16string& password) {
-    return AddOption(app, name, "FILE", help,
-                     [&](const std::string& path) { password = ToUtf16(ReadPasswordFile(path), path); });
+    return AddOption(app, name, "FILE", help, [&](const std::string& path) {
+        password = ToUtf16(ReadPasswordFile(path), path);
+        if (password.empty()) {
+            throw UsageError(path + " holds no password");
+        }
+    });
 }
 
 void AddDocumentOptions(CLI::App& app, Document& document) {

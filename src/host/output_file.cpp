@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "platform/termination.h"
+
 namespace qd::host {
 
 namespace fs = std::filesystem;
@@ -20,6 +22,7 @@ OutputFile::OutputFile(const fs::path& destination) : destination_(destination) 
     handle_ = CreateFileA(temporary.c_str(), QD_FILE_CREATE_NEW);
     if (handle_ != INVALID_HANDLE_VALUE) {
         temporary_ = temporary;
+        platform::RemoveOnTermination(temporary_.c_str());
     }
     if (fs::exists(existing)) {
         fs::permissions(temporary_, existing.permissions(), error);
@@ -30,6 +33,9 @@ OutputFile::~OutputFile() {
     CloseHandle(handle_);
     std::error_code ignored;
     fs::remove(temporary_, ignored);
+    if (!temporary_.empty()) {
+        platform::RemoveOnTermination(nullptr);
+    }
 }
 
 bool OutputFile::Commit() {

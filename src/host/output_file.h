@@ -7,7 +7,7 @@
 namespace qd::host {
 
 // Collects a document beside its destination, which is replaced only by Commit(). A destination that is no regular
-// file, such as a pipe, is written directly.
+// file, such as a pipe, is written directly. The collecting file goes also when a signal ends the process.
 class OutputFile {
 public:
     explicit OutputFile(const std::filesystem::path& destination);

@@ -2,11 +2,18 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "platform/testing.h"
 
 namespace qd::platform {
 
 bool CryptGenRandom(std::span<uint8_t> bytes) {
+    if (const std::optional<uint8_t> fixed = testing::Hooks().fixedRandom) {
+        std::ranges::fill(bytes, *fixed);
+        return true;
+    }
     while (!bytes.empty()) {
         const ssize_t count = getrandom(bytes.data(), bytes.size(), 0);
         if (count >= 0) {

@@ -30,9 +30,10 @@ struct ThreadHooks {
     FaultInjector writes;
     FaultInjector reads;  // A failing read is cut short, as by the end of the file.
     std::optional<SYSTEMTIME> fixedClock;
-    int64_t globalBlocks = 0;  // Allocated minus freed.
-    int64_t globalLocks = 0;   // Taken minus released.
-    int64_t heapBlocks = 0;    // Allocated minus freed.
+    std::optional<uint8_t> fixedRandom;  // Every random byte; with a fixed clock a file comes out the same twice.
+    int64_t globalBlocks = 0;            // Allocated minus freed.
+    int64_t globalLocks = 0;             // Taken minus released.
+    int64_t heapBlocks = 0;              // Allocated minus freed.
     size_t largestHeapBlock = 0;
     int64_t fonts = 0;           // Created minus deleted.
     int64_t deviceContexts = 0;  // Likewise, those of the screen included.

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <initializer_list>
-#include <string>
 
+#include "export/support/encodings.h"
 #include "export/support/errors.h"
-#include "platform/code_pages.h"
 #include "platform/random.h"
 #include "qd/records.h"
 #include "security/hash.h"
@@ -64,16 +63,21 @@ int32_t PermissionsValue(uint32_t allowed, bool restricted) {
     return static_cast<int32_t>(value);
 }
 
+// Readers of revisions 2 to 4 take a password as PDFDocEncoding bytes. A character without a code there fails, since
+// any substitute would lock the user out or let everybody in.
 PaddedPassword PadPassword(std::u16string_view password) {
-    bool lossy = false;
-    std::string bytes = platform::WideCharToMultiByte(platform::GetACP(), password, '?', &lossy);
     PaddedPassword padded{};
-    const size_t used = std::min(bytes.size(), padded.size());
-    std::copy_n(kPadding.begin(), padded.size() - used, std::copy_n(bytes.begin(), used, padded.begin()));
-    SecureZero(bytes.data(), bytes.size());
-    if (lossy) {
-        ThrowError(Result::Failure);
+    size_t used = 0;
+    for (const char16_t unit : password) {
+        const uint8_t code = UnicodeToPDFDocEncoding(unit);
+        if (code == 0) {
+            ThrowError(Result::Failure);
+        }
+        if (used < padded.size()) {
+            padded[used++] = code;
+        }
     }
+    std::copy_n(kPadding.begin(), padded.size() - used, padded.begin() + used);
     return padded;
 }
 

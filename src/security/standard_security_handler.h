@@ -17,8 +17,7 @@ public:
     static constexpr size_t kEntrySize = 32;
 
     // `allowed` holds the host's QD_ALLOW_ bits. Without an owner password they are not read: everything is allowed,
-    // and the user password stands in for it. A password that the ANSI code page cannot represent is a failure, since
-    // any substitute would lock the user out or let everybody in.
+    // and the user password stands in for it. A password that PDFDocEncoding cannot represent is a failure.
     StandardSecurityHandler(std::u16string_view userPassword, std::u16string_view ownerPassword, uint32_t allowed,
                             Bytes fileIdentifier);
 

@@ -54,6 +54,10 @@ TEST(Links, OnlyAWebBaseGoesIntoTheCatalog) {
     EXPECT_EQ(At(web.Catalog(), "/URI/Base").getStringValue(), "https://example.org/my%20docs/");
     EXPECT_THAT(Entries(web, "/A/URI"), ElementsAre("a.html"));
 
+    request.base = u"https://example.org/a" + std::u16string(1, 0xDC00) + u"b";
+    const PdfReader unpaired = ExportPage("", request).Read();
+    EXPECT_EQ(At(unpaired.Catalog(), "/URI/Base").getStringValue(), "https://example.org/a%EF%BF%BDb/");
+
     request.base = uR"(C:\docs)";
     const PdfReader local = ExportPage(Link("EXTERNAL", R"(C:\docs\x.pdf)"), request).Read();
     EXPECT_TRUE(At(local.Catalog(), "/URI").isNull());

@@ -105,6 +105,8 @@ TEST(PercentEncoding, EscapesWhatAUriCannotHoldAndNothingTwice) {
     EXPECT_EQ(ToUriString(u"a b%41%4"), "a%20b%41%254");
     EXPECT_EQ(ToUriString(u"/ä?<\"{|}>=(1)&[~]"), "/%C3%A4?%3C%22%7B%7C%7D%3E=(1)&[~]");
     EXPECT_EQ(ToUriString(u"a%20{b}"), "a%20{b}");
+    const std::u16string unpaired = u"/a" + std::u16string(1, 0xD800) + u"b" + std::u16string(1, 0xDC00) + u"?%41😀";
+    EXPECT_EQ(ToUriString(unpaired), "/a%EF%BF%BDb%EF%BF%BD?%41%F0%9F%98%80");
     EXPECT_EQ(PercentDecode(u"%41%e4%4g%4"), u"Aä%4g%4");
 }
 

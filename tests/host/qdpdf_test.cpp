@@ -1,6 +1,14 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "host/input.h"
 #include "support/export.h"
@@ -90,6 +98,8 @@ TEST_F(Qdpdf, SaysWhatFailedAndKeepsTheOldOutput) {
         {{"--attach", folder.Path("missing"), page}, 64, "cannot read"},
         {{"--pdfa", "--script", text, page}, 64, "--pdfa"},
         {{"--pdfa", "--user-password-file", text, page}, 64, "--pdfa"},
+        {{"--user-password-file", empty, page}, 64, "holds no password"},
+        {{"--owner-password-file", folder.Write("line end", "\xEF\xBB\xBF\r\n"), page}, 64, "holds no password"},
         {{"--pdfa", "--sign-field", "A=" + text, page}, 64, "--pdfa"},
         {{"--sign-field", text, page}, 64, "NAME=FILE.p12"},
         {{"--sign", EcIdentity().pkcs12, "--key-password-file", text, page}, 64, "wrong password"},
@@ -132,6 +142,52 @@ TEST_F(Qdpdf, WarnsThatAStructureWithoutALanguageOrTitleGivesNoAccessibleDocumen
         EXPECT_EQ(finished.err, warnings);
         const std::string pdf = host::ReadWholeFile(output);
         EXPECT_THAT(pdf, testing::AllOf(HasSubstr("/StructTreeRoot"), testing::Not(HasSubstr("pdfuaid:part"))));
+    }
+}
+
+// Starts qdpdf on a page that is a pipe, and returns once it waits to read it: its temporary file is made by then.
+pid_t StartWaitingForAPage(const std::string& output, const std::string& pipe, int& writer) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&signals, signal);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::string program = QD_BINARY_DIR "/bin/qdpdf";
+    std::vector<char*> argv = {program.data(), const_cast<char*>("-o"), const_cast<char*>(output.c_str()),
+                               const_cast<char*>(pipe.c_str()), nullptr};
+    pid_t child = 0;
+    EXPECT_EQ(posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ), 0);
+    posix_spawnattr_destroy(&attributes);
+    // Opening the writing end without waiting succeeds only once a reader has the pipe open.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(writer, 0);
+    return child;
+}
+
+TEST_F(Qdpdf, RemovesItsTemporaryFileWhenASignalEndsIt) {
+    const std::string pipe = folder.Path("page.svg.pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto files = [&] { return std::distance(std::filesystem::directory_iterator(folder.Path()), {}); };
+    const auto before = files();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        int writer = -1;
+        const pid_t child = StartWaitingForAPage(output, pipe, writer);
+        EXPECT_EQ(files(), before + 1);
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(writer);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+        EXPECT_EQ(files(), before) << signal;
+        EXPECT_EQ(host::ReadWholeFile(output), "old");
     }
 }
 

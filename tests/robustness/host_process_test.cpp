@@ -28,9 +28,12 @@ std::string WithoutSubsetTags(std::string pdf) {
 }
 
 std::string ExportAtFixedTime(const Request& request) {
-    platform::testing::Hooks().fixedClock = {.wYear = 2031, .wMonth = 1, .wDay = 2};
+    platform::testing::ThreadHooks& hooks = platform::testing::Hooks();
+    hooks.fixedClock = {.wYear = 2031, .wMonth = 1, .wDay = 2};
+    hooks.fixedRandom = 0x5A;
     const std::string pdf = ExportOk(request).pdf;
-    platform::testing::Hooks().fixedClock.reset();
+    hooks.fixedClock.reset();
+    hooks.fixedRandom.reset();
     return WithoutSubsetTags(pdf);
 }
 

@@ -2,8 +2,14 @@
 
 #include <qpdf/QPDFExc.hh>
 
+#include <set>
+#include <thread>
+
+#include "host/input.h"
+#include "platform/testing.h"
 #include "security/rc4.h"
 #include "support/export.h"
+#include "support/tools.h"
 
 namespace qd::test {
 namespace {
@@ -50,7 +56,7 @@ TEST(Encryption, OpensWithTheRightPasswordsOnly) {
         {WithPasswords(u"Grüße", u"5 €"),
          "Gr\xFC\xDF"
          "e",
-         "5 \x80", "Gr??e"},
+         "5 \xA0", "Gr??e"},
         {WithPasswords(std::u16string(40, u'p'), u"owner"), first32, "owner", first32.substr(1)},
     };
     for (const auto& row : rows) {
@@ -60,6 +66,41 @@ TEST(Encryption, OpensWithTheRightPasswordsOnly) {
         EXPECT_TRUE(PdfReader(pdf, row.asOwner).Qpdf().ownerPasswordMatched());
         EXPECT_EQ(TitleOf(PdfReader(pdf, row.asOwner)), "Secret plans");
         EXPECT_THROW(PdfReader(pdf, row.wrong), QPDFExc);
+    }
+}
+
+// The keys derive from the identifier, so two files that shared it would share every key stream.
+TEST(Encryption, GivesEveryExportItsOwnIdentifierEvenInTheSameMillisecond) {
+    constexpr int kThreads = 16;
+    std::array<std::string, kThreads> identifiers;
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(kThreads);
+        for (std::string& identifier : identifiers) {
+            threads.emplace_back([&identifier] {
+                platform::testing::Hooks().fixedClock = {.wYear = 2031, .wMonth = 1, .wDay = 2};
+                const std::string pdf = ExportOk(WithPasswords(u"same", u"")).pdf;
+                identifier = At(PdfReader(pdf, "same").Qpdf().getTrailer(), "/ID/0").getStringValue();
+            });
+        }
+    }
+    EXPECT_EQ(std::set(identifiers.begin(), identifiers.end()).size(), kThreads);
+    EXPECT_EQ(identifiers[0].size(), 16);
+}
+
+// Readers take a password as UTF-8 and look for it in PDFDocEncoding, which codes these characters where Windows-1252
+// does not.
+TEST(Encryption, OpensInOtherReadersWithPunctuationAndLigaturesInThePassword) {
+    const std::pair<std::string, std::string> rows[] = {{"pa€ss", "Œuvre"}, {"price–list", "„quoted“ — ™"}};
+    for (const auto& [user, owner] : rows) {
+        const std::string pdf = ExportOk(WithPasswords(host::ToUtf16(user, "user"), host::ToUtf16(owner, "owner"))).pdf;
+        for (const auto& [password, kind] : {std::pair(user, "user"), std::pair(owner, "owner")}) {
+            SCOPED_TRACE(password);
+            EXPECT_THAT(RunOn(pdf, {"qpdf", "--password=" + password, "--show-encryption", "@"}),
+                        HasSubstr(std::string("Supplied password is ") + kind + " password"));
+            EXPECT_EQ(RunOn(pdf, {"mutool", "show", "-p", password, "@", "trailer/Info/Title"}),
+                      "<FEFF00530065006300720065007400200070006C0061006E0073>\n");  // "Secret plans"
+        }
     }
 }
 

@@ -36,12 +36,15 @@ void ResolveBookmarks(const PdfReader& reader) {
 
 TEST(EveryFeature, ReadsTheSameWhenEncrypted) {
     Request request = EveryFeatureRequest();
-    platform::testing::Hooks().fixedClock = {.wYear = 2031, .wMonth = 5, .wDay = 6};
+    platform::testing::ThreadHooks& hooks = platform::testing::Hooks();
+    hooks.fixedClock = {.wYear = 2031, .wMonth = 5, .wDay = 6};
+    hooks.fixedRandom = 0x5A;
     const Exported plain = ExportOk(request);
     request.userPassword = u"user";
     request.ownerPassword = u"owner";
     const Exported encrypted = ExportOk(request);
-    platform::testing::Hooks().fixedClock.reset();
+    hooks.fixedClock.reset();
+    hooks.fixedRandom.reset();
 
     const PdfReader expected = plain.Read();
     for (const std::string password : {"user", "owner"}) {

@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "export/support/encodings.h"
 #include "host/input.h"
 #include "host/packed_settings.h"
-#include "platform/code_pages.h"
 #include "platform/font_testing.h"
 #include "platform/testing.h"
 #include "support/soundness.h"
@@ -84,7 +84,7 @@ Exported Export(const Request& request) {
     EXPECT_EQ(Hooks().deviceContexts, before.deviceContexts) << "a device context leaked";
     EXPECT_EQ(Hooks().faultsTranslated, before.faultsTranslated) << "the export faulted";
     if (exported.result == QD_OK) {
-        exported.password = platform::WideCharToMultiByte(platform::GetACP(), request.userPassword);
+        ToPDFDocEncoding(request.userPassword, exported.password);
         EXPECT_THAT(FindFaults(exported.pdf, exported.password), testing::IsEmpty());
     }
     return exported;

@@ -9,6 +9,8 @@ namespace {
 using platform::SYSTEMTIME;
 using Precision = DateTime::Precision;
 
+constexpr uint16_t kLastFourDigitYear = 9999;
+
 class IsoScanner {
 public:
     explicit IsoScanner(std::u16string_view text) : rest_(text) {}
@@ -126,9 +128,11 @@ DateTime DateTime::Parse(std::u16string_view text) {
         return {};
     }
     DateTime result = FromFileTime(platform::FromTicks(platform::ToTicks(*fileTime) - zone * kTicksPerMinute));
-    if (!result.empty()) {
-        result.precision_ = precision;
+    // Both date forms have four digits for the year, and readers take a fifth for part of the month.
+    if (result.empty() || result.time_.wYear > kLastFourDigitYear) {
+        return {};
     }
+    result.precision_ = precision;
     return result;
 }
 

@@ -23,6 +23,24 @@ uint8_t ByteInCodePage(char16_t unit, platform::CodePage codePage) {
     return platform::WideCharToMultiByte(codePage, {&unit, 1}, '\0')[0];
 }
 
+enum class UnpairedSurrogate { Fails, Replaced };
+
+bool ConvertToUtf8(std::u16string_view text, std::string& out, UnpairedSurrogate unpaired) {
+    constexpr char32_t kReplacementCharacter = 0xFFFD;
+    out.clear();
+    while (!text.empty() && text.front() != 0) {
+        char32_t codePoint = platform::TakeCodePoint(text);
+        if (platform::IsSurrogate(codePoint)) {
+            if (unpaired == UnpairedSurrogate::Fails) {
+                return false;
+            }
+            codePoint = kReplacementCharacter;
+        }
+        AppendUtf8(out, codePoint);
+    }
+    return true;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
@@ -38,15 +56,13 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 }
 
 bool Utf16ToUtf8(std::u16string_view text, std::string& out) {
-    out.clear();
-    while (!text.empty() && text.front() != 0) {
-        const char32_t codePoint = platform::TakeCodePoint(text);
-        if (platform::IsSurrogate(codePoint)) {
-            return false;
-        }
-        AppendUtf8(out, codePoint);
-    }
-    return true;
+    return ConvertToUtf8(text, out, UnpairedSurrogate::Fails);
+}
+
+std::string Utf16ToUtf8Replacing(std::u16string_view text) {
+    std::string out;
+    ConvertToUtf8(text, out, UnpairedSurrogate::Replaced);
+    return out;
 }
 
 uint8_t UnicodeToWinAnsi(char16_t unit) {

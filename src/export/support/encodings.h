@@ -12,6 +12,8 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 
 // Converts up to the first NUL. An unpaired surrogate fails, and leaves what came before it in `out`.
 bool Utf16ToUtf8(std::u16string_view text, std::string& out);
+// The same with U+FFFD for each unpaired surrogate.
+std::string Utf16ToUtf8Replacing(std::u16string_view text);
 
 // The one-byte codes of a character. Each gives 0 when there is none.
 uint8_t UnicodeToWinAnsi(char16_t unit);

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace qd::platform {
+
+// Has the file removed when SIGTERM, SIGINT or SIGHUP ends the process, which then ends as the signal would have
+// ended it. One file at a time: the path must stay valid until it is replaced, and null forgets it. A signal that the
+// process was started to ignore stays ignored.
+void RemoveOnTermination(const char* path);
+
+}  // namespace qd::platform
