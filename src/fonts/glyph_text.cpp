@@ -4,10 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "fonts/to_unicode.h"
 #include "platform/utf16.h"
 
 namespace qd {
 namespace {
+
+std::u32string CodePoints(std::u16string_view text) {
+    std::u32string codePoints;
+    while (!text.empty()) {
+        codePoints += platform::TakeCodePoint(text);
+    }
+    return codePoints;
+}
 
 bool CanHaveText(const FontTables& tables, GlyphId glyph) {
     return glyph != 0 && glyph < tables.unicodeOfGlyph.size();
@@ -85,15 +94,41 @@ void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16s
     std::vector<GlyphId> sortedGlyphs(glyphs.begin(), glyphs.end());
     std::ranges::sort(sortedGlyphs);
     std::vector<GlyphId> ownGlyphs;
-    std::u32string changed = RegisterOwnGlyphs(font, sortedGlyphs, text, ownGlyphs);
+    const std::u32string changed = RegisterOwnGlyphs(font, sortedGlyphs, text, ownGlyphs);
     std::ranges::sort(ownGlyphs);
+    // The changed text is shared out among the changed glyphs that have no text yet, in reading order: one character
+    // each and the rest to the last, so that together they read as the cluster does. A glyph drawn must stand for
+    // something, even where nothing is left for it; the run marks where the glyphs' texts do not add up to the page's.
+    std::vector<GlyphId> needing;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const GlyphId glyph = glyphs[rightToLeft ? glyphs.size() - 1 - i : i];
-        if (!std::ranges::binary_search(ownGlyphs, glyph)) {
-            Register(font.tables, glyph, changed);
-            changed.clear();
+        if (!std::ranges::binary_search(ownGlyphs, glyph) && NeedsText(font.tables, glyph) &&
+            std::ranges::find(needing, glyph) == needing.end()) {
+            needing.push_back(glyph);
         }
     }
+    const std::u32string whole = changed.empty() ? CodePoints(text) : changed;
+    std::u32string_view rest = whole;
+    for (size_t i = 0; i < needing.size() && !whole.empty(); ++i) {
+        const bool last = i + 1 == needing.size();
+        std::u32string_view piece = last ? rest : rest.substr(0, 1);
+        rest.remove_prefix(piece.size());
+        Register(font.tables, needing[i], piece.empty() ? std::u32string_view(whole).substr(whole.size() - 1) : piece);
+    }
+}
+
+bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std::u16string_view text,
+                 bool rightToLeft) {
+    std::u32string read;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const GlyphId glyph = glyphs[rightToLeft ? glyphs.size() - 1 - i : i];
+        if (!CanHaveText(tables, glyph)) {
+            return false;
+        }
+        const std::span<const uint32_t> own = TextOfGlyph(tables, glyph);
+        read.append(own.begin(), own.end());
+    }
+    return read == CodePoints(text);
 }
 
 }  // namespace qd

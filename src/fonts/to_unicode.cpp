@@ -24,14 +24,6 @@ CodePoints SequenceAt(CodePoints store, size_t position) {
     return fits ? store.subspan(position + 1, store[position]) : CodePoints();
 }
 
-CodePoints TextOfGlyph(const FontTables& tables, size_t glyph) {
-    const uint32_t& entry = tables.unicodeOfGlyph[glyph];
-    const CodePoints text = entry >= FontTables::kSequence ? SequenceAt(tables.sequences, entry - FontTables::kSequence)
-                                                           : CodePoints(&entry, 1);
-    return {text.begin(),
-            std::ranges::find_if(text, [](uint32_t code) { return code == 0 || code > platform::kLastCodePoint; })};
-}
-
 void AppendEntry(std::string& out, GlyphId glyph, CodePoints text) {
     std::u16string units;
     for (const char32_t code : text) {
@@ -47,6 +39,14 @@ void AppendEntry(std::string& out, GlyphId glyph, CodePoints text) {
 }
 
 }  // namespace
+
+std::span<const uint32_t> TextOfGlyph(const FontTables& tables, size_t glyph) {
+    const uint32_t& entry = tables.unicodeOfGlyph[glyph];
+    const CodePoints text = entry >= FontTables::kSequence ? SequenceAt(tables.sequences, entry - FontTables::kSequence)
+                                                           : CodePoints(&entry, 1);
+    return {text.begin(),
+            std::ranges::find_if(text, [](uint32_t code) { return code == 0 || code > platform::kLastCodePoint; })};
+}
 
 std::string BuildToUnicodeCMap(const FontTables& tables) {
     std::vector<GlyphId> glyphs;
