@@ -33,23 +33,23 @@ public:
 
         pen_ = 0;
         penTwips_ = 0;
-        size_t first = run_.glyphs.size();
+        const size_t first = run_.glyphs.size();
         const int64_t natural = std::accumulate(advances.begin(), advances.end(), int64_t{0});
         std::optional<int32_t> width = run_.HostAdvance(cluster.firstChar, cluster.firstChar + cluster.charCount);
-        if (width && JoinsLeftNeighbour(cluster) && AppendKashidas(run_.ToThousandths(*width) - natural)) {
+        const bool stretched =
+            width && JoinsLeftNeighbour(cluster) && AppendKashidas(run_.ToThousandths(*width) - natural);
+        if (stretched) {
             width.reset();
-            // A kashida is no character of the page.
-            run_.spans.push_back({.firstGlyph = first, .endGlyph = run_.glyphs.size(), .firstChar = cluster.firstChar});
-            first = run_.glyphs.size();
         }
         for (size_t i = 0; i + 1 < glyphs.size(); ++i) {
             Append(glyphs[i], advances[i], offsets[i]);
         }
         AppendLast(glyphs.back(), width ? *width : run_.ToTwips(ClampToInt(pen_ + advances.back())), offsets.back());
         leftNeighbour_ = TextOf(cluster);
+        // A kashida is no character of the page: the cluster's text spans it, so that readers see no gap either.
         // Readers lay out the text of a span from left to right and then reverse what is right-to-left, so a
-        // right-to-left cluster is left to the texts of its glyphs.
-        if (!cluster.rightToLeft && !ReadsBackAs(font_.tables, glyphs, TextOf(cluster), false)) {
+        // right-to-left cluster is otherwise left to the texts of its glyphs.
+        if (stretched || (!cluster.rightToLeft && !ReadsBackAs(font_.tables, glyphs, TextOf(cluster), false))) {
             AddSpan(first, cluster);
         }
     }
