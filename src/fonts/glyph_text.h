@@ -11,6 +11,12 @@ namespace qd {
 // stands for one text in the whole document: the first that it is given, until its own character stands alone for it.
 void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
 
+struct RunGlyph;
+
+// Gives the glyphs of a cluster codes that stand, in the glyphs' order, for the cluster's text, where the glyphs' own
+// codes stand for other texts. Codes beyond the glyphs show the glyphs through the font's CID-to-glyph map.
+void SpreadClusterText(PDFFont& font, std::span<RunGlyph> glyphs, std::u16string_view text);
+
 // Whether readers that take the glyphs' texts in reading order get this text from them.
 bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
 

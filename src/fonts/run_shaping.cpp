@@ -49,7 +49,13 @@ public:
         // A kashida is no character of the page: the cluster's text spans it, so that readers see no gap either.
         // Readers lay out the text of a span from left to right and then reverse what is right-to-left, so a
         // right-to-left cluster is otherwise left to the texts of its glyphs.
-        if (stretched || (!cluster.rightToLeft && !ReadsBackAs(font_.tables, glyphs, TextOf(cluster), false))) {
+        // A glyph alone stands for the text that it has throughout, so that a soft hyphen reads as the hyphen it shows.
+        const bool reordered =
+            !cluster.rightToLeft && glyphs.size() > 1 && !ReadsBackAs(font_.tables, glyphs, TextOf(cluster), false);
+        if (reordered) {
+            SpreadClusterText(font_, std::span(run_.glyphs).subspan(first), TextOf(cluster));
+        }
+        if (stretched || reordered) {
             AddSpan(first, cluster);
         }
     }

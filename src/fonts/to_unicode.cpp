@@ -41,7 +41,8 @@ void AppendEntry(std::string& out, GlyphId glyph, CodePoints text) {
 }  // namespace
 
 std::span<const uint32_t> TextOfGlyph(const FontTables& tables, size_t glyph) {
-    const uint32_t& entry = tables.unicodeOfGlyph[glyph];
+    const size_t glyphs = tables.unicodeOfGlyph.size();
+    const uint32_t& entry = glyph < glyphs ? tables.unicodeOfGlyph[glyph] : tables.extraCodes.at(glyph - glyphs).text;
     const CodePoints text = entry >= FontTables::kSequence ? SequenceAt(tables.sequences, entry - FontTables::kSequence)
                                                            : CodePoints(&entry, 1);
     return {text.begin(),
@@ -50,7 +51,7 @@ std::span<const uint32_t> TextOfGlyph(const FontTables& tables, size_t glyph) {
 
 std::string BuildToUnicodeCMap(const FontTables& tables) {
     std::vector<GlyphId> glyphs;
-    for (size_t glyph = 1; glyph < tables.unicodeOfGlyph.size(); ++glyph) {
+    for (size_t glyph = 1; glyph < tables.unicodeOfGlyph.size() + tables.extraCodes.size(); ++glyph) {
         if (!TextOfGlyph(tables, glyph).empty()) {
             glyphs.push_back(static_cast<GlyphId>(glyph));
         }

@@ -69,9 +69,8 @@ std::string ReadByMuPdf(const Exported& exported, bool rightToLeft) {
 
 TEST(GlyphText, ReadsBackAsThePageWroteIt) {
     // Which readers can get the text back. Poppler breaks a right-to-left word wherever a mark is drawn above or below
-    // its letter, and reverses a span's text as if it were drawn from left to right; MuPDF takes no text from spans,
-    // so glyphs that shaping has reordered or that stand for different texts are read in drawing order.
-    enum class Readers { Both, Poppler, MuPdf };
+    // its letter, and reverses a span's text as if it were drawn from left to right.
+    enum class Readers { Both, MuPdf };
     struct Row {
         const char* family;
         const char* text;
@@ -81,10 +80,10 @@ TEST(GlyphText, ReadsBackAsThePageWroteIt) {
     const Row rows[] = {
         {kArabic, "المَدُّ بِسْمِ", Readers::MuPdf, true},
         {"Noto Sans Hebrew", "בְּרֵאשִׁית בָּרָא", Readers::MuPdf, true},
-        {"Noto Sans Devanagari", "क्रिकेट खिलाड़ियों", Readers::Poppler},
-        {"Noto Sans Bengali", "কিশোর বৌদি কোথায়", Readers::Poppler},
-        {"Noto Sans Tamil", "செம்மொழி கொடு", Readers::Poppler},
-        {"Noto Sans Thai", "น้ำขึ้น", Readers::Poppler},
+        {"Noto Sans Devanagari", "क्रिकेट खिलाड़ियों", Readers::Both},
+        {"Noto Sans Bengali", "কিশোর বৌদি কোথায়", Readers::Both},
+        {"Noto Sans Tamil", "செம்மொழி கொடு", Readers::Both},
+        {"Noto Sans Thai", "น้ำขึ้น", Readers::Both},
         {"Liberation Serif", "office affluent", Readers::Both},
     };
     for (const bool tagged : {false, true}) {
@@ -93,12 +92,10 @@ TEST(GlyphText, ReadsBackAsThePageWroteIt) {
         for (const Row& row : rows) {
             const Exported exported = ExportPage(LargeText(row.family, row.text), request);
             const std::string expected = Plain(row.text);
-            if (row.readers != Readers::MuPdf) {
+            if (row.readers == Readers::Both) {
                 EXPECT_EQ(ReadByPoppler(exported), expected) << row.text << (tagged ? ", tagged" : "");
             }
-            if (row.readers != Readers::Poppler) {
-                EXPECT_EQ(ReadByMuPdf(exported, row.rightToLeft), expected) << row.text << (tagged ? ", tagged" : "");
-            }
+            EXPECT_EQ(ReadByMuPdf(exported, row.rightToLeft), expected) << row.text << (tagged ? ", tagged" : "");
         }
     }
 }

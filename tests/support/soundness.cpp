@@ -20,7 +20,7 @@ bool IsOneOf(const std::string& word, std::string_view words) {
 class GlyphTexts {
 public:
     // Null for a font whose codes are no glyphs, or whose text comes from its encoding.
-    const std::set<int>* Of(Object font) {
+    const std::set<int>* Of(const Object& font) {
         if (!At(font, "/Encoding").isNameAndEquals("/Identity-H")) {
             return nullptr;
         }
