@@ -59,12 +59,12 @@ std::string Plain(const std::string& text, bool reverse = false) {
 }
 
 std::string ReadByPoppler(const Exported& exported) {
-    return Plain(RunOn(exported.pdf, {"pdftotext", "@", "-"}));
+    return Plain(RunOn(exported.pdf, {"pdftotext", "-upw", exported.password, "@", "-"}));
 }
 
 // MuPDF gives right-to-left text in the order in which it is drawn.
 std::string ReadByMuPdf(const Exported& exported, bool rightToLeft) {
-    return Plain(RunOn(exported.pdf, {"mutool", "draw", "-q", "-F", "txt", "@"}), rightToLeft);
+    return Plain(RunOn(exported.pdf, {"mutool", "draw", "-p", exported.password, "-q", "-F", "txt", "@"}), rightToLeft);
 }
 
 TEST(GlyphText, ReadsBackAsThePageWroteIt) {
@@ -86,16 +86,19 @@ TEST(GlyphText, ReadsBackAsThePageWroteIt) {
         {"Noto Sans Thai", "น้ำขึ้น", Readers::Both},
         {"Liberation Serif", "office affluent", Readers::Both},
     };
-    for (const bool tagged : {false, true}) {
+    // The text of a span is encrypted with the content stream, and not once more on its own.
+    const std::pair<const char*, const char16_t*> ways[] = {{"untagged", u""}, {"tagged", u""}, {"encrypted", u"pw"}};
+    for (const auto& [way, password] : ways) {
         Request request;
-        request.structure = tagged ? "{}" : "";
+        request.structure = way == std::string_view("untagged") ? "" : "{}";
+        request.userPassword = password;
         for (const Row& row : rows) {
             const Exported exported = ExportPage(LargeText(row.family, row.text), request);
             const std::string expected = Plain(row.text);
             if (row.readers == Readers::Both) {
-                EXPECT_EQ(ReadByPoppler(exported), expected) << row.text << (tagged ? ", tagged" : "");
+                EXPECT_EQ(ReadByPoppler(exported), expected) << row.text << ", " << way;
             }
-            EXPECT_EQ(ReadByMuPdf(exported, row.rightToLeft), expected) << row.text << (tagged ? ", tagged" : "");
+            EXPECT_EQ(ReadByMuPdf(exported, row.rightToLeft), expected) << row.text << ", " << way;
         }
     }
 }
