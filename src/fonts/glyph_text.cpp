@@ -169,8 +169,9 @@ bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std:
 // Where shaping has reordered a cluster, readers that take its glyphs in their order still read its text when the
 // glyphs stand, from left to right, for one character each and the last for the rest.
 void SpreadClusterText(PDFFont& font, std::span<RunGlyph> glyphs, std::u16string_view text) {
-    if (!font.hasTrueTypeOutlines ||
-        std::ranges::any_of(glyphs, [](const RunGlyph& glyph) { return glyph.code == 0; })) {
+    // Only glyphs that the font counts can have texts and take codes of their own.
+    const auto isCounted = [&](const RunGlyph& glyph) { return CanHaveText(font.tables, glyph.code); };
+    if (!font.hasTrueTypeOutlines || !std::ranges::all_of(glyphs, isCounted)) {
         return;
     }
     const std::u32string characters = SplitVowels(CodePoints(text), glyphs.size());
