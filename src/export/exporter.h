@@ -123,6 +123,9 @@ public:
     void BeginTextString(char opener, char closer);
     void ReopenTextString();
     void CloseTextString();
+    // Gives readers the text of the glyphs drawn until EndActualText, in place of theirs (ISO 32000-1, 14.9.4).
+    void BeginActualText(std::u16string_view text);
+    void EndActualText();
     // Make the graphics state for an alpha value a resource of the page, and return its slot.
     uint8_t AllocFillAlpha(uint8_t alpha);
     uint8_t AllocStrokeAlpha(uint8_t alpha);

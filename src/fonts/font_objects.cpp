@@ -66,8 +66,10 @@ ObjectNumber WriteFontFile(PDFExporter& pdf, Bytes program, ProgramForm form) {
 // PDF/A-1 wants the CIDs that are used, PDF/A-3 all that the program has, and a subset keeps every glyph's slot.
 ObjectNumber WriteCIDSet(PDFExporter& pdf, const FontTables& tables, PDFALevel level) {
     std::vector<uint8_t> bits;
-    for (size_t cid = 0; cid < tables.numGlyphs; ++cid) {
-        if (cid == 0 || level == PDFALevel::A3 || tables.unicodeOfGlyph[cid] != FontTables::kUnused) {
+    const size_t codes = tables.numGlyphs + tables.extraCodes.size();
+    for (size_t cid = 0; cid < codes; ++cid) {
+        if (cid == 0 || level == PDFALevel::A3 || cid >= tables.numGlyphs ||
+            tables.unicodeOfGlyph[cid] != FontTables::kUnused) {
             bits.resize(cid / 8 + 1);
             bits.back() |= 0x80 >> cid % 8;
         }
@@ -218,14 +220,36 @@ void WriteCIDSystemInfo(PDFExporter& pdf, const CharacterCollection& collection)
     pdf.WriteDictEnd();
 }
 
+// The identity, and then the glyph of each extra code. Nothing where there are none.
+ObjectNumber WriteCIDToGIDMap(PDFExporter& pdf, const FontTables& tables) {
+    if (tables.extraCodes.empty()) {
+        return 0;
+    }
+    std::vector<uint8_t> map;
+    const auto append = [&](size_t glyph) {
+        map.push_back(static_cast<uint8_t>(glyph >> 8));
+        map.push_back(static_cast<uint8_t>(glyph));
+    };
+    for (size_t glyph = 0; glyph < tables.unicodeOfGlyph.size(); ++glyph) {
+        append(glyph);
+    }
+    for (const FontTables::ExtraCode& extra : tables.extraCodes) {
+        append(extra.glyph);
+    }
+    return pdf.WriteCompressedStreamObject(map);
+}
+
 ObjectNumber WriteCIDFont(PDFExporter& pdf, const PDFFont& font, FontKind kind, ObjectNumber descriptor) {
+    const ObjectNumber glyphMap = font.hasTrueTypeOutlines ? WriteCIDToGIDMap(pdf, font.tables) : 0;
     const ObjectNumber object = pdf.BeginDictObject();
     pdf.WriteType(Name::Font);
     WriteNameValue(pdf, Name::Subtype, font.hasTrueTypeOutlines ? "CIDFontType2" : "CIDFontType0");
     WriteNameValue(pdf, Name::BaseFont, font.BaseFontName());
     pdf.WriteRefEntry(Name::FontDescriptor, descriptor);
     WriteCIDSystemInfo(pdf, CollectionOf(kind));
-    if (kind == FontKind::Glyphs && font.hasTrueTypeOutlines) {
+    if (kind == FontKind::Glyphs && glyphMap != 0) {
+        pdf.WriteRefEntry(Name::CIDToGIDMap, glyphMap);
+    } else if (kind == FontKind::Glyphs && font.hasTrueTypeOutlines) {
         pdf.WriteNameEntry(Name::CIDToGIDMap, Name::Identity);
     }
     if (font.tables.fixedWidth != 0) {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fonts/cmap.h"
@@ -75,6 +77,14 @@ struct FontTables {
     std::vector<uint32_t> unicodeOfGlyph;
     // For each sequence of characters that one glyph stands for, a count and that many code points.
     std::vector<uint32_t> sequences;
+    // Codes from the number of glyphs on, for a glyph that stands for another text than its own where shaping has
+    // reordered the glyphs of a cluster. Each text is written as in `unicodeOfGlyph`.
+    struct ExtraCode {
+        GlyphId glyph;
+        uint32_t text;
+    };
+    std::vector<ExtraCode> extraCodes;
+    std::map<std::pair<GlyphId, std::u32string>, GlyphId> extraCodeOf;
     // By plane and place in it; a plane is empty until it is first used.
     std::array<std::vector<GlyphId>, 17> glyphOfChar;
 };

@@ -1,13 +1,25 @@
 #include "fonts/glyph_text.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "fonts/split_vowels_table.h"
+#include "fonts/text_run_buffer.h"
+#include "fonts/to_unicode.h"
 #include "platform/utf16.h"
 
 namespace qd {
 namespace {
+
+std::u32string CodePoints(std::u16string_view text) {
+    std::u32string codePoints;
+    while (!text.empty()) {
+        codePoints += platform::TakeCodePoint(text);
+    }
+    return codePoints;
+}
 
 bool CanHaveText(const FontTables& tables, GlyphId glyph) {
     return glyph != 0 && glyph < tables.unicodeOfGlyph.size();
@@ -21,20 +33,52 @@ bool NeedsText(const FontTables& tables, GlyphId glyph) {
     return entry == FontTables::kUnused || entry == FontTables::kUsedWithoutUnicode;
 }
 
-void Register(FontTables& tables, GlyphId glyph, std::u32string_view text) {
-    if (!NeedsText(tables, glyph)) {
-        return;
-    }
-    uint32_t& entry = tables.unicodeOfGlyph[glyph];
+uint32_t StoreText(FontTables& tables, std::u32string_view text) {
     if (text.empty()) {
-        entry = FontTables::kUsedWithoutUnicode;
-    } else if (text.size() == 1) {
-        entry = text.front();
-    } else {
-        entry = FontTables::kSequence + static_cast<uint32_t>(tables.sequences.size());
-        tables.sequences.push_back(static_cast<uint32_t>(text.size()));
-        tables.sequences.insert(tables.sequences.end(), text.begin(), text.end());
+        return FontTables::kUsedWithoutUnicode;
     }
+    if (text.size() == 1) {
+        return text.front();
+    }
+    const uint32_t entry = FontTables::kSequence + static_cast<uint32_t>(tables.sequences.size());
+    tables.sequences.push_back(static_cast<uint32_t>(text.size()));
+    tables.sequences.insert(tables.sequences.end(), text.begin(), text.end());
+    return entry;
+}
+
+void Register(FontTables& tables, GlyphId glyph, std::u32string_view text) {
+    if (NeedsText(tables, glyph)) {
+        tables.unicodeOfGlyph[glyph] = StoreText(tables, text);
+    }
+}
+
+// The code that shows the glyph and stands for the text: the glyph's own where its text is this one.
+GlyphId CodeStandingFor(PDFFont& font, GlyphId glyph, std::u32string_view text) {
+    FontTables& tables = font.tables;
+    const std::span<const uint32_t> own = TextOfGlyph(tables, glyph);
+    if (std::ranges::equal(own, text)) {
+        return glyph;
+    }
+    const auto [entry, added] = tables.extraCodeOf.try_emplace({glyph, std::u32string(text)}, 0);
+    const size_t code = tables.unicodeOfGlyph.size() + tables.extraCodes.size();
+    if (added && code <= std::numeric_limits<GlyphId>::max()) {
+        entry->second = static_cast<GlyphId>(code);
+        tables.extraCodes.push_back({glyph, StoreText(tables, text)});
+        font.AddWidthAs(entry->second, glyph);
+    }
+    return entry->second != 0 ? entry->second : glyph;
+}
+
+// With the parts of a vowel sign apart, when there are fewer characters than glyphs.
+std::u32string SplitVowels(std::u32string text, size_t glyphCount) {
+    for (size_t i = 0; i < text.size() && text.size() < glyphCount; ++i) {
+        const auto* split = std::ranges::find(kSplitVowels, text[i], &SplitVowel::whole);
+        if (split != kSplitVowels.end()) {
+            text[i] = split->second;
+            text.insert(i, 1, split->first);
+        }
+    }
+    return text;
 }
 
 // Gives the characters that kept their own glyph to that glyph, and returns the others.
@@ -85,14 +129,60 @@ void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16s
     std::vector<GlyphId> sortedGlyphs(glyphs.begin(), glyphs.end());
     std::ranges::sort(sortedGlyphs);
     std::vector<GlyphId> ownGlyphs;
-    std::u32string changed = RegisterOwnGlyphs(font, sortedGlyphs, text, ownGlyphs);
+    const std::u32string changed = RegisterOwnGlyphs(font, sortedGlyphs, text, ownGlyphs);
     std::ranges::sort(ownGlyphs);
+    // The changed text is shared out among the changed glyphs that have no text yet, in reading order: one character
+    // each and the rest to the last, so that together they read as the cluster does. A glyph drawn must stand for
+    // something, even where nothing is left for it; the run marks where the glyphs' texts do not add up to the page's.
+    std::vector<GlyphId> needing;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const GlyphId glyph = glyphs[rightToLeft ? glyphs.size() - 1 - i : i];
-        if (!std::ranges::binary_search(ownGlyphs, glyph)) {
-            Register(font.tables, glyph, changed);
-            changed.clear();
+        if (!std::ranges::binary_search(ownGlyphs, glyph) && NeedsText(font.tables, glyph) &&
+            std::ranges::find(needing, glyph) == needing.end()) {
+            needing.push_back(glyph);
         }
+    }
+    const std::u32string whole = changed.empty() ? CodePoints(text) : changed;
+    std::u32string_view rest = whole;
+    for (size_t i = 0; i < needing.size() && !whole.empty(); ++i) {
+        const bool last = i + 1 == needing.size();
+        std::u32string_view piece = last ? rest : rest.substr(0, 1);
+        rest.remove_prefix(piece.size());
+        Register(font.tables, needing[i], piece.empty() ? std::u32string_view(whole).substr(whole.size() - 1) : piece);
+    }
+}
+
+bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std::u16string_view text,
+                 bool rightToLeft) {
+    std::u32string read;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const GlyphId glyph = glyphs[rightToLeft ? glyphs.size() - 1 - i : i];
+        if (!CanHaveText(tables, glyph)) {
+            return false;
+        }
+        const std::span<const uint32_t> own = TextOfGlyph(tables, glyph);
+        read.append(own.begin(), own.end());
+    }
+    return read == CodePoints(text);
+}
+
+// Where shaping has reordered a cluster, readers that take its glyphs in their order still read its text when the
+// glyphs stand, from left to right, for one character each and the last for the rest.
+void SpreadClusterText(PDFFont& font, std::span<RunGlyph> glyphs, std::u16string_view text) {
+    // Only glyphs that the font counts can have texts and take codes of their own.
+    const auto isCounted = [&](const RunGlyph& glyph) { return CanHaveText(font.tables, glyph.code); };
+    if (!font.hasTrueTypeOutlines || !std::ranges::all_of(glyphs, isCounted)) {
+        return;
+    }
+    const std::u32string characters = SplitVowels(CodePoints(text), glyphs.size());
+    if (characters.size() < glyphs.size()) {
+        return;
+    }
+    std::u32string_view rest = characters;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const std::u32string_view piece = i + 1 == glyphs.size() ? rest : rest.substr(0, 1);
+        rest.remove_prefix(piece.size());
+        glyphs[i].code = CodeStandingFor(font, glyphs[i].code, piece);
     }
 }
 

@@ -11,6 +11,15 @@ namespace qd {
 // stands for one text in the whole document: the first that it is given, until its own character stands alone for it.
 void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
 
+struct RunGlyph;
+
+// Gives the glyphs of a cluster codes that stand, in the glyphs' order, for the cluster's text, where the glyphs' own
+// codes stand for other texts. Codes beyond the glyphs show the glyphs through the font's CID-to-glyph map.
+void SpreadClusterText(PDFFont& font, std::span<RunGlyph> glyphs, std::u16string_view text);
+
+// Whether readers that take the glyphs' texts in reading order get this text from them.
+bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
+
 // Marks a glyph as used for the character that the font maps to it. Of two such characters it keeps the first, or the
 // one from ASCII: otherwise a single soft hyphen would turn every later hyphen into one.
 void RegisterOwnCharacter(PDFFont& font, GlyphId glyph, char32_t character);

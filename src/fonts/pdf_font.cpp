@@ -160,4 +160,10 @@ int32_t PDFFont::AddWidth(GlyphId glyph) {
     return width;
 }
 
+void PDFFont::AddWidthAs(uint16_t code, GlyphId glyph) {
+    if (tables.fixedWidth == 0) {
+        usedWidths.Add(code, tables.GlyphWidth(glyph));
+    }
+}
+
 }  // namespace qd

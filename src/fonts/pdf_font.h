@@ -87,6 +87,8 @@ public:
     int32_t CharWidth(char32_t code) const;
     // The glyph's width, which the font object will then declare.
     int32_t AddWidth(GlyphId glyph);
+    // The same for a code that shows the glyph.
+    void AddWidthAs(uint16_t code, GlyphId glyph);
 
     // Gives the run its codes, widths and adjustments.
     void MapText(TextRunBuffer& run);

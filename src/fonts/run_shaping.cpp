@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <numeric>
 
 #include "export/support/encodings.h"
 #include "export/support/numbers.h"
 #include "fonts/glyph_text.h"
+#include "fonts/joining_type.h"
 #include "fonts/text_run_buffer.h"
 
 namespace qd {
@@ -27,27 +29,56 @@ public:
         const std::span<const GlyphId> glyphs = shaped_.Glyphs(cluster);
         const std::span<const int32_t> advances = shaped_.Advances(cluster);
         const std::span<const platform::GOFFSET> offsets = shaped_.Offsets(cluster);
-        RegisterGlyphText(font_, glyphs, run_.Characters().substr(cluster.firstChar, cluster.charCount),
-                          cluster.rightToLeft);
+        RegisterGlyphText(font_, glyphs, TextOf(cluster), cluster.rightToLeft);
 
         pen_ = 0;
         penTwips_ = 0;
+        const size_t first = run_.glyphs.size();
         const int64_t natural = std::accumulate(advances.begin(), advances.end(), int64_t{0});
         std::optional<int32_t> width = run_.HostAdvance(cluster.firstChar, cluster.firstChar + cluster.charCount);
-        if (width && JoinsLeftNeighbour(cluster) && AppendKashidas(run_.ToThousandths(*width) - natural)) {
+        const bool stretched =
+            width && JoinsLeftNeighbour(cluster) && AppendKashidas(run_.ToThousandths(*width) - natural);
+        if (stretched) {
             width.reset();
         }
         for (size_t i = 0; i + 1 < glyphs.size(); ++i) {
             Append(glyphs[i], advances[i], offsets[i]);
         }
         AppendLast(glyphs.back(), width ? *width : run_.ToTwips(ClampToInt(pen_ + advances.back())), offsets.back());
-        leftNeighbour_ = run_.Characters()[cluster.firstChar];
+        leftNeighbour_ = TextOf(cluster);
+        // A kashida is no character of the page: the cluster's text spans it, so that readers see no gap either.
+        // Readers lay out the text of a span from left to right and then reverse what is right-to-left, so a
+        // right-to-left cluster is otherwise left to the texts of its glyphs.
+        // A glyph alone stands for the text that it has throughout, so that a soft hyphen reads as the hyphen it shows.
+        const bool reordered =
+            !cluster.rightToLeft && glyphs.size() > 1 && !ReadsBackAs(font_.tables, glyphs, TextOf(cluster), false);
+        if (reordered) {
+            SpreadClusterText(font_, std::span(run_.glyphs).subspan(first), TextOf(cluster));
+        }
+        if (stretched || reordered) {
+            AddSpan(first, cluster);
+        }
     }
 
 private:
+    std::u16string_view TextOf(const Cluster& cluster) const {
+        return run_.Characters().substr(cluster.firstChar, cluster.charCount);
+    }
+
+    // A kashida lengthens the join of two letters, and the one on the left follows in reading order. Anywhere else it
+    // would tear the word apart.
     bool JoinsLeftNeighbour(const Cluster& cluster) const {
         return cluster.rightToLeft && !cluster.leftmostOfItem && IsArabic(run_.Characters()[cluster.firstChar]) &&
-               IsArabic(leftNeighbour_);
+               !leftNeighbour_.empty() && IsArabic(leftNeighbour_.front()) &&
+               LettersJoin(TextOf(cluster), leftNeighbour_);
+    }
+
+    // A glyph that the font lacks shows nothing, and its characters are lost to readers as they are to the eye.
+    void AddSpan(size_t first, const Cluster& cluster) {
+        if (std::ranges::none_of(std::span(run_.glyphs).subspan(first),
+                                 [](const RunGlyph& glyph) { return glyph.code == 0; })) {
+            run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
+        }
     }
 
     // Bridges a gap of so many thousandths of an em. False when no kashida fits into it.
@@ -95,8 +126,8 @@ private:
     // From the left edge of the cluster, in thousandths of an em and in twips.
     int64_t pen_ = 0;
     int32_t penTwips_ = 0;
-    int32_t adjustment_ = 0;      // For the next glyph.
-    char16_t leftNeighbour_ = 0;  // The first character of the cluster placed last.
+    int32_t adjustment_ = 0;             // For the next glyph.
+    std::u16string_view leftNeighbour_;  // The text of the cluster placed last.
 };
 
 }  // namespace

@@ -29,6 +29,7 @@ bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
     characters_.clear();
     advances_.clear();
     glyphs.clear();
+    spans.clear();
 
     const bool keepsSelectors = !font.isSymbol && !noShaping_ && font.tables.embedded;
     const bool keepsPairs = keepsSelectors && font.tables.cmap.mapsSupplementary;

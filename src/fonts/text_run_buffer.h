@@ -33,6 +33,14 @@ struct RunGlyph {
     bool drawn = true;
 };
 
+// Glyphs of a run whose texts do not add up to the characters that they show. Readers are given the characters.
+struct TextSpan {
+    size_t firstGlyph = 0;
+    size_t endGlyph = 0;
+    size_t firstChar = 0;
+    size_t charCount = 0;  // In UTF-16 units.
+};
+
 // The run that is being written, on its way from characters to glyphs: Fill, then PDFFont::MapText. One buffer serves
 // every run of an export, so that a run needs no memory of its own.
 class TextRunBuffer {
@@ -64,6 +72,7 @@ public:
 
     FontKind kind = FontKind::WinAnsi;
     std::vector<RunGlyph> glyphs;  // From left to right.
+    std::vector<TextSpan> spans;   // From left to right, none within another.
 
 private:
     void Append(std::u16string_view units, std::optional<int32_t> advance);

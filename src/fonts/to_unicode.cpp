@@ -24,14 +24,6 @@ CodePoints SequenceAt(CodePoints store, size_t position) {
     return fits ? store.subspan(position + 1, store[position]) : CodePoints();
 }
 
-CodePoints TextOfGlyph(const FontTables& tables, size_t glyph) {
-    const uint32_t& entry = tables.unicodeOfGlyph[glyph];
-    const CodePoints text = entry >= FontTables::kSequence ? SequenceAt(tables.sequences, entry - FontTables::kSequence)
-                                                           : CodePoints(&entry, 1);
-    return {text.begin(),
-            std::ranges::find_if(text, [](uint32_t code) { return code == 0 || code > platform::kLastCodePoint; })};
-}
-
 void AppendEntry(std::string& out, GlyphId glyph, CodePoints text) {
     std::u16string units;
     for (const char32_t code : text) {
@@ -48,9 +40,18 @@ void AppendEntry(std::string& out, GlyphId glyph, CodePoints text) {
 
 }  // namespace
 
+std::span<const uint32_t> TextOfGlyph(const FontTables& tables, size_t glyph) {
+    const size_t glyphs = tables.unicodeOfGlyph.size();
+    const uint32_t& entry = glyph < glyphs ? tables.unicodeOfGlyph[glyph] : tables.extraCodes.at(glyph - glyphs).text;
+    const CodePoints text = entry >= FontTables::kSequence ? SequenceAt(tables.sequences, entry - FontTables::kSequence)
+                                                           : CodePoints(&entry, 1);
+    return {text.begin(),
+            std::ranges::find_if(text, [](uint32_t code) { return code == 0 || code > platform::kLastCodePoint; })};
+}
+
 std::string BuildToUnicodeCMap(const FontTables& tables) {
     std::vector<GlyphId> glyphs;
-    for (size_t glyph = 1; glyph < tables.unicodeOfGlyph.size(); ++glyph) {
+    for (size_t glyph = 1; glyph < tables.unicodeOfGlyph.size() + tables.extraCodes.size(); ++glyph) {
         if (!TextOfGlyph(tables, glyph).empty()) {
             glyphs.push_back(static_cast<GlyphId>(glyph));
         }

@@ -1,4 +1,5 @@
 #include "export/exporter.h"
+#include "export/syntax.h"
 
 namespace qd {
 namespace {
@@ -61,6 +62,18 @@ void PDFExporter::EndMarkedContent() {
     if (MarksContent()) {
         ContentWrite("EMC\r\n");
     }
+}
+
+// A string in a content stream is encrypted with the stream, not on its own.
+void PDFExporter::BeginActualText(std::u16string_view text) {
+    std::string span = "/Span <</ActualText <";
+    const std::string bytes = ToUtf16BE(text);
+    AppendHex(span, AsBytes(bytes));
+    ContentWrite(span + ">>> BDC\n");
+}
+
+void PDFExporter::EndActualText() {
+    ContentWrite("EMC\n");
 }
 
 void PDFExporter::BeginFigure(int32_t imageId, const BoundingBox& box) {

@@ -15,22 +15,36 @@ public:
 
     // Returns the x at which the run ends.
     int32_t Write() {
-        for (const RunGlyph& glyph : run_.glyphs) {
-            if (glyph.code == 0 && !IsSingleByte(run_.kind)) {
-                // The font has no such character, and its place stays empty.
+        auto span = run_.spans.begin();
+        for (size_t i = 0; i < run_.glyphs.size(); ++i) {
+            if (span != run_.spans.end() && span->firstGlyph == i) {
                 EndObject();
-            } else if (glyph.HasOffset()) {
-                WriteApart(glyph);
-            } else if (glyph.drawn) {
-                WriteInLine(glyph);
+                pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
             }
-            pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
+            WriteGlyph(run_.glyphs[i]);
+            if (span != run_.spans.end() && span->endGlyph == i + 1) {
+                EndObject();
+                pdf_.EndActualText();
+                ++span;
+            }
         }
         EndObject();
         return pen_.x;
     }
 
 private:
+    void WriteGlyph(const RunGlyph& glyph) {
+        if (glyph.code == 0 && !IsSingleByte(run_.kind)) {
+            // The font has no such character, and its place stays empty.
+            EndObject();
+        } else if (glyph.HasOffset()) {
+            WriteApart(glyph);
+        } else if (glyph.drawn) {
+            WriteInLine(glyph);
+        }
+        pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
+    }
+
     void WriteInLine(const RunGlyph& glyph) {
         if (glyph.adjustment < kLowestAdjustment) {
             EndObject();

@@ -126,6 +126,17 @@ TEST(DocumentInfo, IsReadNoFurtherThanItsBlock) {
     EXPECT_THAT(ExportPage("", request).pdf, HasSubstr("<<\n/Author (\xFE\xFF\0A)\n/Producer"s));
 }
 
+std::vector<std::string> FaultsWithContent(const std::string& pdf, const std::string& content) {
+    const PdfReader reader(pdf);
+    At(reader.Page(), "/Contents/0")
+        .replaceStreamData(content, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    QPDFWriter writer(reader.Qpdf());
+    writer.setOutputMemory();
+    writer.write();
+    const auto written = writer.getBufferSharedPointer();
+    return FindFaults({reinterpret_cast<char*>(written->getBuffer()), written->getSize()});
+}
+
 TEST(SoundnessCheck, SeesWhatIsBroken) {
     const std::string sound = ExportPage("").pdf;
     const std::vector<std::pair<std::string, std::string>> damages = {{"0000000015", "0000000016"},
@@ -137,16 +148,31 @@ TEST(SoundnessCheck, SeesWhatIsBroken) {
             << to;
     }
     for (const std::string content : {"q", "Q", "q BT Q ET", "0 0 m q Q", "nan 0 m n", "BT [nan] TJ ET", "/F1 1 Tf"}) {
-        const PdfReader reader(sound);
-        At(reader.Page(), "/Contents/0")
-            .replaceStreamData(content, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-        QPDFWriter writer(reader.Qpdf());
-        writer.setOutputMemory();
-        writer.write();
-        const auto written = writer.getBufferSharedPointer();
-        EXPECT_THAT(FindFaults({reinterpret_cast<char*>(written->getBuffer()), written->getSize()}),
-                    testing::Contains(StartsWith("page 1: ")))
-            << content;
+        EXPECT_THAT(FaultsWithContent(sound, content), testing::Contains(StartsWith("page 1: "))) << content;
+    }
+}
+
+TEST(SoundnessCheck, SeesAGlyphWithoutText) {
+    const Exported exported =
+        ExportPage(R"(<text x="500" y="2000" font-size="400" font-family="DejaVu Sans">a</text>)");
+    const std::string content = exported.Content();
+    const std::string a = content.substr(content.find("[<") + 1, 6);
+    const std::vector<std::pair<std::string, bool>> rows = {
+        {"BT /F1 10 Tf " + a + " Tj ET", false},
+        {"BT /F1 10 Tf [" + a + " 5 <0FFF>] TJ ET", true},
+        {"/Span <</ActualText (x)>> BDC BT /F1 10 Tf <0FFF> Tj ET EMC", false},
+        {"/P <</MCID 0>> BDC BT /F1 10 Tf <0FFF> Tj ET EMC", true},
+    };
+    for (const auto& [shown, faulty] : rows) {
+        const std::vector<std::string> faults = FaultsWithContent(exported.pdf, shown);
+        EXPECT_EQ(std::ranges::count_if(faults,
+                                        [](const std::string& fault) {
+                                            return fault.starts_with("page 1: glyph 4095 of ") &&
+                                                   fault.ends_with(" has no text");
+                                        }),
+                  faulty ? 1 : 0)
+            << shown;
+        EXPECT_EQ(faults.size(), faulty ? 1U : 0U) << shown;
     }
 }
 

@@ -53,6 +53,56 @@ TEST(ComplexScripts, LookAsAnOutsideRendererDrawsThem) {
     }
 }
 
+// Lines as `tests/fonts/plain_text.py` gives them.
+std::string Plain(const std::string& text, bool reverse = false) {
+    return RunOn(text, {"/usr/bin/python3", QD_SOURCE_DIR "/tests/fonts/plain_text.py", "@", reverse ? "reverse" : ""});
+}
+
+std::string ReadByPoppler(const Exported& exported) {
+    return Plain(RunOn(exported.pdf, {"pdftotext", "-upw", exported.password, "@", "-"}));
+}
+
+// MuPDF gives right-to-left text in the order in which it is drawn.
+std::string ReadByMuPdf(const Exported& exported, bool rightToLeft) {
+    return Plain(RunOn(exported.pdf, {"mutool", "draw", "-p", exported.password, "-q", "-F", "txt", "@"}), rightToLeft);
+}
+
+TEST(GlyphText, ReadsBackAsThePageWroteIt) {
+    // Which readers can get the text back. Poppler breaks a right-to-left word wherever a mark is drawn above or below
+    // its letter, and reverses a span's text as if it were drawn from left to right.
+    enum class Readers { Both, MuPdf };
+    struct Row {
+        const char* family;
+        const char* text;
+        Readers readers;
+        bool rightToLeft = false;
+    };
+    const Row rows[] = {
+        {kArabic, "المَدُّ بِسْمِ", Readers::MuPdf, true},
+        {"Noto Sans Hebrew", "בְּרֵאשִׁית בָּרָא", Readers::MuPdf, true},
+        {"Noto Sans Devanagari", "क्रिकेट खिलाड़ियों", Readers::Both},
+        {"Noto Sans Bengali", "কিশোর বৌদি কোথায়", Readers::Both},
+        {"Noto Sans Tamil", "செம்மொழி கொடு", Readers::Both},
+        {"Noto Sans Thai", "น้ำขึ้น", Readers::Both},
+        {"Liberation Serif", "office affluent", Readers::Both},
+    };
+    // The text of a span is encrypted with the content stream, and not once more on its own.
+    const std::pair<const char*, const char16_t*> ways[] = {{"untagged", u""}, {"tagged", u""}, {"encrypted", u"pw"}};
+    for (const auto& [way, password] : ways) {
+        Request request;
+        request.structure = way == std::string_view("untagged") ? "" : "{}";
+        request.userPassword = password;
+        for (const Row& row : rows) {
+            const Exported exported = ExportPage(LargeText(row.family, row.text), request);
+            const std::string expected = Plain(row.text);
+            if (row.readers == Readers::Both) {
+                EXPECT_EQ(ReadByPoppler(exported), expected) << row.text << ", " << way;
+            }
+            EXPECT_EQ(ReadByMuPdf(exported, row.rightToLeft), expected) << row.text << ", " << way;
+        }
+    }
+}
+
 TEST(Kashidas, CloseTheGapsInAWordThatThePageHasWidened) {
     const std::vector<double> natural = GlyphXs(ExportPage(LargeText(kArabic, "سم")).pdf);
     const std::vector<double> drawnOut = GlyphXs(ExportPage(LargeText(kArabic, "ســم")).pdf);
@@ -71,12 +121,29 @@ TEST(Kashidas, CloseTheGapsInAWordThatThePageHasWidened) {
                 ::testing::Pointwise(::testing::DoubleNear(1.5),
                                      {500.0, start, start + kashida, start + 1.5 * kashida, start + 2.5 * kashida}));
     EXPECT_EQ(InkStretches(RenderPdf(pdf, 1, 144)), 1);
+    // They are no text of the page.
+    EXPECT_EQ(ReadByPoppler(ExportPage(widened(2.5))), Plain("سم"));
 }
 
 TEST(Kashidas, StandOnlyBetweenTwoArabicLetters) {
     for (const char* text : {"س م", "aسb", "שלם"}) {
         EXPECT_EQ(GlyphTexts(LargeText("DejaVu Sans", text, "500 3000 6000")).size(), 3U) << text;
     }
+}
+
+TEST(Kashidas, JoinOnlyLettersThatJoin) {
+    // Waw and dal join only the letter before them, so only the gap after seen can be bridged.
+    const std::string page = LargeText(kArabic, "سود", "500 4000 6000");
+    std::string drawn;
+    for (const std::string& text : GlyphTexts(page)) {
+        drawn += text;
+    }
+    ASSERT_TRUE(drawn.starts_with("دو") && drawn.ends_with("س")) << drawn;
+    const std::string_view between = std::string_view(drawn).substr(4, drawn.size() - 6);
+    EXPECT_FALSE(between.empty());
+    EXPECT_EQ(between.find_first_not_of("ـ"), std::string::npos) << drawn;
+
+    EXPECT_EQ(GlyphTexts(LargeText(kArabic, "ورد", "500 4000 6000")).size(), 3U);
 }
 
 TEST(GlyphText, OfALigatureIsAllItsCharacters) {

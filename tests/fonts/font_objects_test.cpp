@@ -167,6 +167,26 @@ TEST(FontObjects, ListUsedGlyphsForPDFA1AndAllGlyphsForPDFA3) {
     EXPECT_EQ(cidSet(true), std::string(numGlyphs / 8, '\xFF') + static_cast<char>(0xFF00 >> numGlyphs % 8));
 }
 
+TEST(FontObjects, ShowReorderedGlyphsThroughCodesBeyondTheGlyphs) {
+    const FontFile file(u"Noto Sans Devanagari");
+    const size_t numGlyphs = file.U16(file.TableOffset("maxp") + 4);
+    for (const bool tagged : {false, true}) {
+        // The i-sign is drawn before its consonant, and so stands for it.
+        const Exported exported = ExportPage(TextIn("Noto Sans Devanagari", "कि पि"), Archival(tagged));
+        const FirstFont font(exported);
+        const std::string map = StreamData(font["/DescendantFonts/0/CIDToGIDMap"]);
+        const std::string cidSet = StreamData(font.Descriptor("/CIDSet"));
+        ASSERT_GT(map.size(), 2 * numGlyphs);
+        for (size_t code = 0; code < map.size() / 2; ++code) {
+            const size_t glyph = static_cast<uint8_t>(map[2 * code]) * 256 + static_cast<uint8_t>(map[2 * code + 1]);
+            EXPECT_TRUE(code < numGlyphs ? glyph == code : glyph != 0 && glyph < numGlyphs) << code;
+            if (code >= numGlyphs) {
+                EXPECT_TRUE(code / 8 < cidSet.size() && (cidSet[code / 8] & (0x80 >> code % 8)) != 0) << code;
+            }
+        }
+    }
+}
+
 TEST(FontName, IsThePostScriptNameAndCannotBreakOutOfItsToken) {
     const std::string windows = Words({'W', ' ', '/', '\n', 0x4E2D});
     const std::pair<std::string, std::string> rows[] = {

@@ -16,10 +16,43 @@ bool IsOneOf(const std::string& word, std::string_view words) {
     return words.find(' ' + word + ' ') != std::string_view::npos;
 }
 
+// The codes that the ToUnicode map of each font with glyph codes gives a text, by the font's object.
+class GlyphTexts {
+public:
+    // Null for a font whose codes are no glyphs, or whose text comes from its encoding.
+    const std::set<int>* Of(const Object& font) {
+        if (!At(font, "/Encoding").isNameAndEquals("/Identity-H")) {
+            return nullptr;
+        }
+        const auto [entry, added] = fonts_.try_emplace(font.getObjectID());
+        if (added) {
+            Read(At(font, "/ToUnicode"), entry->second);
+        }
+        return &entry->second;
+    }
+
+private:
+    // Only single codes: the filter writes no ranges.
+    static void Read(Object cmap, std::set<int>& codes) {
+        const std::string text = cmap.isStream() ? StreamData(cmap) : "";
+        for (size_t block = text.find("beginbfchar"); block != std::string::npos;
+             block = text.find("beginbfchar", block + 1)) {
+            const size_t end = text.find("endbfchar", block);
+            for (size_t line = text.find('\n', block); line < end; line = text.find('\n', line + 1)) {
+                if (text.compare(line + 1, 1, "<") == 0 && text.find("> <", line) < end) {
+                    codes.insert(std::stoi(text.substr(line + 2, 4), nullptr, 16));
+                }
+            }
+        }
+    }
+
+    std::map<int, std::set<int>> fonts_;
+};
+
 class ContentChecker : public Object::ParserCallbacks {
 public:
-    ContentChecker(const Object& resources, std::string where, Faults& faults)
-        : resources_(resources), where_(std::move(where)), faults_(faults) {}
+    ContentChecker(const Object& resources, std::string where, Faults& faults, GlyphTexts& texts)
+        : resources_(resources), where_(std::move(where)), faults_(faults), texts_(texts) {}
 
     void handleObject(Object object) override {
         if (!object.isOperator()) {
@@ -31,6 +64,7 @@ public:
         CheckPath(operation);
         CheckBrackets(operation);
         CheckResource(operation);
+        CheckText(operation);
         if (operation == "BDC" && At(operands_.at(1), "/MCID").isInteger()) {
             mcids.push_back(At(operands_[1], "/MCID").getIntValueAsInt());
         }
@@ -92,11 +126,40 @@ private:
         }
     }
 
+    // Every glyph drawn has a text, from the font or from a span that gives the text of what it encloses.
+    void CheckText(const std::string& operation) {
+        if (operation == "BMC" || operation == "BDC") {
+            actualTexts_.push_back(operation == "BDC" && At(operands_.at(1), "/ActualText").isString());
+        } else if (operation == "EMC" && !actualTexts_.empty()) {
+            actualTexts_.pop_back();
+        } else if (operation == "Tf") {
+            font_ = At(resources_, "/Font" + operands_.at(0).getName());
+        } else if ((operation == "Tj" || operation == "TJ") && !std::ranges::count(actualTexts_, true)) {
+            CheckCodes(operands_.at(0));
+        }
+    }
+
+    void CheckCodes(Object shown) {
+        const std::set<int>* texts = texts_.Of(font_);
+        for (Object item : shown.isArray() ? shown.getArrayAsVector() : std::vector<Object>{shown}) {
+            const std::string codes = item.isString() ? item.getStringValue() : "";
+            for (size_t i = 0; texts != nullptr && i + 1 < codes.size(); i += 2) {
+                const int code = static_cast<uint8_t>(codes[i]) * 256 + static_cast<uint8_t>(codes[i + 1]);
+                if (!texts->contains(code)) {
+                    Report("glyph " + std::to_string(code) + " of " + font_.unparse() + " has no text");
+                }
+            }
+        }
+    }
+
     Object resources_;
     std::string where_;
     Faults& faults_;
+    GlyphTexts& texts_;
     std::vector<Object> operands_;
     std::vector<std::string> open_;
+    std::vector<bool> actualTexts_;  // For each open sequence of marked content.
+    Object font_;
     bool inPath_ = false;
 };
 
@@ -133,22 +196,22 @@ void CheckReferences(Object container, const std::string& where, Faults& faults)
     }
 }
 
-void CheckStream(Object stream, const std::string& where, Faults& faults) {
+void CheckStream(Object stream, const std::string& where, Faults& faults, GlyphTexts& texts) {
     const bool empty = StreamData(stream).empty();
     if (At(stream, "/Subtype").isNameAndEquals("/Form") && At(stream, "/BBox").isArray()) {
-        ContentChecker checker(At(stream, "/Resources"), where, faults);
+        ContentChecker checker(At(stream, "/Resources"), where, faults, texts);
         stream.parseAsContents(&checker);
     } else if (At(stream, "/Subtype").isNameAndEquals("/Image") && empty) {
         faults.push_back(where + " is an image without data");
     }
 }
 
-void CheckObjects(const PdfReader& reader, Faults& faults) {
+void CheckObjects(const PdfReader& reader, Faults& faults, GlyphTexts& texts) {
     for (Object object : reader.Qpdf().getAllObjects()) {
         const std::string where = "object " + std::to_string(object.getObjectID());
         CheckReferences(object.isStream() ? object.getDict() : object, where, faults);
         if (object.isStream()) {
-            CheckStream(object, where, faults);
+            CheckStream(object, where, faults, texts);
         }
         // These two are garbled when they bypass encryption.
         Object registry = At(object, "/CIDSystemInfo/Registry");
@@ -215,7 +278,7 @@ void CheckParents(Object page, const std::vector<int>& mcids, const std::map<std
     }
 }
 
-void CheckPages(const PdfReader& reader, Faults& faults) {
+void CheckPages(const PdfReader& reader, Faults& faults, GlyphTexts& texts) {
     const Object parentTree = At(reader.Catalog(), "/StructTreeRoot/ParentTree");
     std::vector<Object> leaves;
     CollectLeaves(parentTree, "/Nums", leaves);
@@ -226,7 +289,7 @@ void CheckPages(const PdfReader& reader, Faults& faults) {
     int number = 0;
     for (Object page : reader.Qpdf().getAllPages()) {
         const std::string where = "page " + std::to_string(++number);
-        ContentChecker checker(At(page, "/Resources"), where, faults);
+        ContentChecker checker(At(page, "/Resources"), where, faults, texts);
         page.parsePageContents(&checker);
         if (!leaves.empty()) {
             CheckParents(page, checker.mcids, parents, where, faults);
@@ -241,9 +304,10 @@ std::vector<std::string> FindFaults(const std::string& pdf, const std::string& p
     try {
         const PdfReader reader(pdf, password);
         CheckCrossReferences(reader, pdf, faults);
-        CheckObjects(reader, faults);
+        GlyphTexts texts;
+        CheckObjects(reader, faults, texts);
         CheckNameTrees(reader, faults);
-        CheckPages(reader, faults);
+        CheckPages(reader, faults, texts);
         for (const QPDFExc& warning : reader.Qpdf().getWarnings()) {
             faults.emplace_back(warning.what());
         }
