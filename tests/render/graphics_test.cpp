@@ -121,7 +121,12 @@ TEST(Paint, ChoosesTheOperatorByFillStrokeAndRule) {
                                                {"<rect stroke='red' fill='none' fill-rule='evenodd'/>", "S|"},
                                                {"<rect fill='none'/>", "n|"},
                                                {"<line/>", "0.000000 0.000000 m 0.000000 0.000000 l S|"},
+                                               {"<path d='L1 1' stroke='red'/><polygon points='5'/>", ""},
                                            });
+}
+
+int PixelsNotOf(const Bitmap& page, Rgb colour) {
+    return static_cast<int>(std::ranges::count_if(page.pixels, [&](Rgb pixel) { return pixel != colour; }));
 }
 
 TEST(Paint, SetsOpacityAndResetsWhatAnAncestorSet) {
@@ -179,6 +184,27 @@ TEST(Clip, JoinsTheOutlinesOfItsChildren) {
                                    {defs + "<g clip-path='url(#nested)'/>", rect(1) + "W n|" + rect(3) + "W n|"},
                                    {defs + "<g clip-path='url(#loop)'/>", rect(1) + "W n|"},
                                    {defs + "<g clip-path='url(#one'/><g clip-path='url(#'/>", ""},
+                               });
+}
+
+// Readers ignore a clip without a path, and would draw everything.
+TEST(Clip, ToNoOutlineHidesAllThatItClips) {
+    const std::string defs = R"svg(<defs><rect id="r" width="4000" height="4000"/>
+        <clipPath id="empty"/><clipPath id="words">words<text>words</text></clipPath>
+        <clipPath id="broken"><use href="r"/><use href="#none"/><path d="L0 0 H4000 V4000"/><polygon points="5"/>
+          <path/><g><rect width="4000" height="4000"/></g></clipPath>
+        <clipPath id="odd"><path d="Z" clip-rule="evenodd"/></clipPath>
+        <clipPath id="nested" clip-path="url(#empty)"><use href="#r"/></clipPath></defs>)svg";
+    for (const std::string clip : {"empty", "words", "broken", "odd", "nested"}) {
+        const std::string body = defs + "<rect width='4000' height='4000' fill='red' clip-path='url(#" + clip + ")'/>";
+        // Poppler lets the one pixel at the corner of an empty rectangle through.
+        EXPECT_LE(PixelsNotOf(DrawSquare(body), {255, 255, 255}), 1) << clip;
+    }
+    ExpectLines({" re", " n"}, {
+                                   {defs + "<g clip-path='url(#empty)'/>", "0 0 0 0 re|W n|"},
+                                   {defs + "<g clip-path='url(#odd)'/>", "0 0 0 0 re|W* n|"},
+                                   {defs + "<g clip-path='url(#nested)'/>",
+                                    "0 0 0 0 re|W n|0.000000 0.000000 200.000000 200.000000 re|W n|"},
                                });
 }
 
@@ -263,6 +289,11 @@ TEST(Rendering, AgreesWithAnSvgRenderer) {
                 <rect width="2000" height="1200" clip-path="url(#disc)"/>
                 <g clip-path="url(#bars)" transform="translate(1800 1800)">
                 <rect width="4000" height="4000" clip-path="url(#disc)"/></g>)svg",
+             // Path data that does not begin with a move draws nothing.
+             R"svg(<rect width="4000" height="4000" fill="navy"/>
+                <path d="L0 0 M0 1000 H4000" stroke="yellow" stroke-width="300"/>
+                <path d="Z M0 2000 H4000" stroke="yellow" stroke-width="300"/><polyline points="5" stroke="yellow"/>
+                <path d="M0 3000 H4000 Z Z" stroke="yellow" stroke-width="300"/>)svg",
              // Symbols.
              R"svg(<symbol id="s" viewBox="10 10 100 100"><circle cx="50" cy="70" r="40"/></symbol>
                 <use href="#s" x="200" y="200" width="3000" height="1200" fill="purple"/>
