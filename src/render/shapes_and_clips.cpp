@@ -99,11 +99,8 @@ void PDFExporter::DrawShape(std::u16string_view name) {
     BeginArtifact();
     ApplyPaintStyle();
     ContentWrite(outline->path);
-    if (outline->IsEmpty()) {
-    } else if (name == u"line") {
-        WriteStroke();
-    } else {
-        WritePaintOperator();
+    if (!outline->IsEmpty()) {
+        WritePaintOperator(name != u"line");
     }
     EndMarkedContent();
 }

@@ -113,20 +113,39 @@ TEST(Walk, WritesOnlyFiniteNumbers) {
 }
 
 TEST(Paint, ChoosesTheOperatorByFillStrokeAndRule) {
-    ExpectLines({"f", "*", "B", "S", "n"}, {
-                                               {"<rect fill='' stroke=''/>", "f|"},
-                                               {"<rect fill-rule='evenodd'/>", "f*|"},
-                                               {"<rect stroke='red'/>", "B|"},
-                                               {"<rect stroke='red' fill-rule='evenodd'/>", "B*|"},
-                                               {"<rect stroke='red' fill='none' fill-rule='evenodd'/>", "S|"},
-                                               {"<rect fill='none'/>", "n|"},
-                                               {"<line/>", "0.000000 0.000000 m 0.000000 0.000000 l S|"},
-                                               {"<path d='L1 1' stroke='red'/><polygon points='5'/>", ""},
-                                           });
+    ExpectLines({"f", "*", "B", "S", "n"},
+                {
+                    {"<rect fill='' stroke=''/>", "f|"},
+                    {"<rect fill-rule='evenodd'/>", "f*|"},
+                    {"<rect stroke='red'/>", "B|"},
+                    {"<rect stroke='red' fill-rule='evenodd'/>", "B*|"},
+                    {"<rect stroke='red' fill='none' fill-rule='evenodd'/>", "S|"},
+                    {"<rect fill='none'/>", "n|"},
+                    {"<line/>", "0.000000 0.000000 m 0.000000 0.000000 l n|"},
+                    {"<line stroke='red' fill='red'/>", "0.000000 0.000000 m 0.000000 0.000000 l S|"},
+                    {"<rect stroke='red' stroke-width='0'/>", "f|"},
+                    {"<rect stroke='red' style='stroke-width:0' fill='none'/>", "n|"},
+                    {"<path d='L1 1' stroke='red'/><polygon points='5'/>", ""},
+                });
 }
 
 int PixelsNotOf(const Bitmap& page, Rgb colour) {
     return static_cast<int>(std::ranges::count_if(page.pixels, [&](Rgb pixel) { return pixel != colour; }));
+}
+
+// PDF would draw its thinnest line for a width of 0, and strokes a line in white when it has no stroke.
+TEST(Paint, StrokesNothingWithoutAStrokeOrAWidth) {
+    const std::string ground = "<rect width='4000' height='4000' fill='#000080'/>";
+    for (const std::string shape : {
+             "<line x1='0' y1='2010' x2='4000' y2='2010'/>",
+             "<line x1='0' y1='2000' x2='4000' y2='2000' stroke='none' stroke-width='400' fill='red'/>",
+             "<line x2='4000' y2='4000' stroke='red' stroke-width='0'/>",
+             "<circle cx='2000' cy='2000' r='1000' fill='none' stroke='red' style='stroke-width: 0px'/>",
+             "<style>.thin{stroke-width:0}</style>"
+             "<rect class='thin' x='500' y='500' width='3000' height='3000' fill='none' stroke='red'/>",
+         }) {
+        EXPECT_EQ(PixelsNotOf(DrawSquare(ground + shape), {0, 0, 128}), 0) << shape;
+    }
 }
 
 TEST(Paint, SetsOpacityAndResetsWhatAnAncestorSet) {
@@ -163,7 +182,7 @@ TEST(Paint, KeepsAStrokeFromScaling) {
     const std::string effect = " transform='scale(5)' vector-effect='non-scaling-stroke'/>";
     ExpectLines({" cm", "S", "h"},
                 {
-                    {"<g transform='scale(2)'><line x2='20'" + effect + "</g>",
+                    {"<g transform='scale(2)'><line x2='20' stroke='red'" + effect + "</g>",
                      "2 0 0 2 0 0 cm|0.5 0 0 0.5 0 0 cm|0.000000 0.000000 m 2.000000 0.000000 l S|"},
                     {"<rect width='20' height='20'" + effect,
                      "0.000000 0.000000 m 0.000000 5.000000 l 5.000000 5.000000 l 5.000000 0.000000 l h|"},
@@ -289,8 +308,9 @@ TEST(Rendering, AgreesWithAnSvgRenderer) {
                 <rect width="2000" height="1200" clip-path="url(#disc)"/>
                 <g clip-path="url(#bars)" transform="translate(1800 1800)">
                 <rect width="4000" height="4000" clip-path="url(#disc)"/></g>)svg",
-             // Path data that does not begin with a move draws nothing.
+             // Lines without a stroke, and path data that does not begin with a move, draw nothing.
              R"svg(<rect width="4000" height="4000" fill="navy"/>
+                <line x1="0" y1="400" x2="4000" y2="400" stroke-width="300"/>
                 <path d="L0 0 M0 1000 H4000" stroke="yellow" stroke-width="300"/>
                 <path d="Z M0 2000 H4000" stroke="yellow" stroke-width="300"/><polyline points="5" stroke="yellow"/>
                 <path d="M0 3000 H4000 Z Z" stroke="yellow" stroke-width="300"/>)svg",
