@@ -59,11 +59,13 @@ TEST(Walk, FlipsThePageByItsHeightOrByItsBox) {
     Request request;
     request.pageWidth = 2000;
     request.pageHeight = 3000;
-    request.pages = {"<svg width='12240' height='15840'/>", "<svg><rect width='50%' height='50%'/></svg>"};
+    request.pages = {"<svg width='12240' height='15840'/>", "<svg><rect width='50%' height='50%'/></svg>",
+                     "<page><svg height='2000'><svg y='20' height='100'/></svg></page>"};
     const Exported exported = ExportOk(request);
     EXPECT_EQ(exported.Content(1), "/GS1 gs\n/CS1 cs\nq\n1 0 0 -1 0 792 cm\nQ\n");
     EXPECT_EQ(LinesEndingIn(exported.Content(2), {" cm", " re"}),
               "1 0 0 -1 0 150 cm|1 0 0 1 0 0 cm|0.000000 0.000000 50.000000 75.000000 re|");
+    EXPECT_EQ(LinesEndingIn(exported.Content(3), {" cm"}), "1 0 0 -1 0 100 cm|1 0 0 1 0 1 cm|");
 }
 
 TEST(Walk, WritesAShapeAsMatrixPaintPathAndOperator) {
@@ -314,6 +316,11 @@ TEST(Rendering, AgreesWithAnSvgRenderer) {
                 <path d="L0 0 M0 1000 H4000" stroke="yellow" stroke-width="300"/>
                 <path d="Z M0 2000 H4000" stroke="yellow" stroke-width="300"/><polyline points="5" stroke="yellow"/>
                 <path d="M0 3000 H4000 Z Z" stroke="yellow" stroke-width="300"/>)svg",
+             // Nested viewports stand at their place, and fit their viewBox into their size.
+             R"svg(<svg x="1000" y="500" width="2000" height="2000"><rect width="1000" height="500" fill="red"/>
+                <svg x="1000" y="1000" width="1000" height="600" viewBox="0 0 10 10">
+                <circle cx="5" cy="5" r="5" fill="green"/></svg></svg>
+                <svg y="1800" height="1200" viewBox="0 0 400 100"><path d="M0 0 L400 100 L0 100 z"/></svg>)svg",
              // Symbols.
              R"svg(<symbol id="s" viewBox="10 10 100 100"><circle cx="50" cy="70" r="40"/></symbol>
                 <use href="#s" x="200" y="200" width="3000" height="1200" fill="purple"/>
