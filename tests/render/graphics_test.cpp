@@ -143,8 +143,7 @@ TEST(Paint, StrokesNothingWithoutAStrokeOrAWidth) {
              "<line x1='0' y1='2000' x2='4000' y2='2000' stroke='none' stroke-width='400' fill='red'/>",
              "<line x2='4000' y2='4000' stroke='red' stroke-width='0'/>",
              "<circle cx='2000' cy='2000' r='1000' fill='none' stroke='red' style='stroke-width: 0px'/>",
-             "<style>.thin{stroke-width:0}</style>"
-             "<rect class='thin' x='500' y='500' width='3000' height='3000' fill='none' stroke='red'/>",
+             "<style>.z{stroke-width:0}</style><rect class='z' width='3000' height='3000' fill='none' stroke='red'/>",
          }) {
         EXPECT_EQ(PixelsNotOf(DrawSquare(ground + shape), {0, 0, 128}), 0) << shape;
     }
@@ -217,7 +216,8 @@ TEST(Clip, ToNoOutlineHidesAllThatItClips) {
         <clipPath id="odd"><path d="Z" clip-rule="evenodd"/></clipPath>
         <clipPath id="nested" clip-path="url(#empty)"><use href="#r"/></clipPath></defs>)svg";
     for (const std::string clip : {"empty", "words", "broken", "odd", "nested"}) {
-        const std::string body = defs + "<rect width='4000' height='4000' fill='red' clip-path='url(#" + clip + ")'/>";
+        std::string body = defs;
+        body.append("<rect width='4000' height='4000' fill='red' clip-path='url(#").append(clip).append(")'/>");
         // Poppler lets the one pixel at the corner of an empty rectangle through.
         EXPECT_LE(PixelsNotOf(DrawSquare(body), {255, 255, 255}), 1) << clip;
     }
