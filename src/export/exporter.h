@@ -179,7 +179,8 @@ private:
     void ApplyTransform(const Matrix& matrix);
     void ApplyOwnTransform();
     void ApplyPaintStyle();
-    void WritePaintOperator();
+    // Fills only what can be filled: a line cannot.
+    void WritePaintOperator(bool fillable);
     void WriteStroke() { ContentWrite("S\r\n"); }
     // Does nothing unless elements of that name are shapes.
     void DrawShape(std::u16string_view name);

@@ -34,7 +34,24 @@ std::string RectAtOrigin(float width, float height) {
 
 }  // namespace
 
+// Only the root turns the page over. A nested viewport stands upright at its x and y, and fits its viewBox, if it has
+// one, into its width and height; without a size it fills the viewport around it.
 void PDFExporter::BeginViewport() {
+    if (walk_.InsideViewport()) {
+        StyleRecord& style = Style();
+        const Box& outer = walk_.open[walk_.open.size() - 2].style.viewBox;
+        const float width = FindNumber(style, u"width").value_or(outer.width);
+        const float height = FindNumber(style, u"height").value_or(outer.height);
+        ApplyTransform(Matrix::Translation({FindNumber(style, u"x").value_or(0), FindNumber(style, u"y").value_or(0)}));
+        if (!walk_.Top().ownViewBox) {
+            style.viewBox = {0, 0, width, height};
+        } else if (style.viewBox.width <= 0 || style.viewBox.height <= 0) {
+            walk_.Top().drawsChildren = false;
+        } else {
+            ApplyTransform(FitViewBox(style.viewBox, width, height));
+        }
+        return;
+    }
     if (walk_.AtRoot()) {
         walk_.pageWidth = pages_.current->box.Width();
         walk_.pageHeight = pages_.current->box.Height();

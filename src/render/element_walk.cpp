@@ -18,11 +18,12 @@ struct ElementSteps {
 
 namespace {
 
-void ReadViewBox(const SVGElement& element, StyleRecord& style) {
+void ReadViewBox(const SVGElement& element, OpenElement& open) {
     if (const SVGAttribute* viewBox = element.FindAttribute(u"viewBox")) {
         const std::vector<float> numbers = ParseNumberListW(viewBox->value);
         if (numbers.size() == 4) {
-            style.viewBox = {numbers[0], numbers[1], numbers[2], numbers[3]};
+            open.style.viewBox = {numbers[0], numbers[1], numbers[2], numbers[3]};
+            open.ownViewBox = true;
         }
     }
 }
@@ -38,7 +39,7 @@ void PushComputedStyle(WalkState& walk, const SVGElement& element, bool referenc
         walk.insideSymbol || walk.insideUse ? StyleRecord::Inheritance::WithSize : StyleRecord::Inheritance::Usual;
     DeclaredStyle declared = MergeElementStyle(element, walk.definitions.Rules());
     walk.open.push_back({&element, StyleRecord(walk.Top().style, std::move(declared), inheritance)});
-    ReadViewBox(element, walk.Top().style);
+    ReadViewBox(element, walk.Top());
 }
 
 }  // namespace

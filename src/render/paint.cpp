@@ -103,9 +103,9 @@ void PDFExporter::ApplyPaintStyle() {
     }
 }
 
-void PDFExporter::WritePaintOperator() {
+void PDFExporter::WritePaintOperator(bool fillable) {
     const StyleRecord& style = Style();
-    if (style.HasFill()) {
+    if (fillable && style.HasFill()) {
         ContentPutChar(style.HasStroke() ? 'B' : 'f');
         ContentWrite(style.IsFillRuleEvenOdd() ? "*\r\n" : "\r\n");
     } else if (style.HasStroke()) {

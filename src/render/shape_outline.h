@@ -9,6 +9,9 @@ namespace qd {
 
 // A shape element as PDF operators: a matrix to write first, if any, and the path.
 struct ShapeOutline {
+    // A path without a single operator leaves nothing to paint or to clip to.
+    bool IsEmpty() const { return path.find_first_not_of(" \r\n") == std::string::npos; }
+
     std::optional<Matrix> matrix;
     std::string path;
 };

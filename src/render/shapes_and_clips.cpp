@@ -70,6 +70,7 @@ std::optional<ShapeOutline> BuildClipPath(WalkState& walk, const SVGElement& chi
 void WriteClipElement(PDFExporter& pdf, WalkState& walk, const SVGElement& clip) {
     FillRule rule = FillRule::NonZero;
     std::string path;
+    bool outlined = false;
     for (const SVGElementPtr& child : clip.children) {
         const std::optional<ShapeOutline> outline = child->isText ? std::nullopt : BuildClipPath(walk, *child, rule);
         if (!outline) {
@@ -79,8 +80,10 @@ void WriteClipElement(PDFExporter& pdf, WalkState& walk, const SVGElement& clip)
             pdf.WriteMatrix(*outline->matrix);
         }
         path += outline->path;
+        outlined = outlined || !outline->IsEmpty();
     }
-    pdf.WriteClip(path, rule);
+    // Readers ignore a clip without a path, and would show all that it is meant to hide.
+    pdf.WriteClip(outlined ? path : "0 0 0 0 re\n", rule);
 }
 
 }  // namespace
@@ -96,10 +99,8 @@ void PDFExporter::DrawShape(std::u16string_view name) {
     BeginArtifact();
     ApplyPaintStyle();
     ContentWrite(outline->path);
-    if (name == u"line") {
-        WriteStroke();
-    } else {
-        WritePaintOperator();
+    if (!outline->IsEmpty()) {
+        WritePaintOperator(name != u"line");
     }
     EndMarkedContent();
 }

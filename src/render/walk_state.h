@@ -17,6 +17,7 @@ struct OpenElement {
     StyleRecord style;
     bool transformWritten = false;  // By the clip path step.
     bool drawsChildren = true;
+    bool ownViewBox = false;
     bool ownsForm = false;  // The image form being collected ends with it.
 };
 
@@ -28,6 +29,8 @@ struct WalkState {
     OpenElement& Top() { return open.back(); }
     bool AtRoot() const { return open.size() == 2; }
     bool IsOpen(const SVGElement& element) const;
+    // Whether an `svg` element encloses the top one.
+    bool InsideViewport() const;
     // Ends the export when the page has reached too many elements through references.
     void CountReferencedElement();
 
@@ -40,7 +43,7 @@ struct WalkState {
     bool insideSymbol = false;
     bool insideUse = false;
 
-    // Of the last `svg` element.
+    // Of the last `svg` element that no other encloses.
     float pageWidth = 0;
     float pageHeight = 0;
     // Of the root, whose flip turns the host's space into the page's.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "export/support/errors.h"
 #include "export/support/text.h"
@@ -25,6 +26,9 @@ public:
 
     void AddSegment(char16_t command, Numbers numbers) {
         relative_ = command == ToLower(command);
+        // Path data must begin with a move. What follows a faulty start is still read, so that a segment without its
+        // numbers fails as anywhere else, but it draws nothing.
+        faulty_ = faulty_ || (!moved_ && ToLower(command) != 'm');
         switch (ToLower(command)) {
             case 'm':
                 return Move(numbers);
@@ -52,7 +56,7 @@ public:
         }
     }
 
-    std::string Finish() { return path_.Finish("\n"); }
+    std::string Finish() { return faulty_ ? "\n" : path_.Finish("\n"); }
 
 private:
     void ForEachGroup(Numbers numbers, size_t groupSize, void (PathConverter::*draw)(Numbers)) {
@@ -81,6 +85,7 @@ private:
         }
         subpathStart_ = current_ = PointAt(n, 0);
         path_.MoveTo(current_);
+        moved_ = open_ = true;
         ForgetControls();
         if (n.size() > 2) {
             ForEachGroup(n.subspan(2), 2, &PathConverter::Line);
@@ -99,11 +104,15 @@ private:
         const Arc arc = {current_, {n[0], n[1]}, n[2], TruncateToInt(n[3]), TruncateToInt(n[4]), PointAt(n, 5)};
         path_.Append(ArcToPDFPath(arc, matrix_));
         current_ = arc.end;
+        open_ = true;
         ForgetControls();
     }
 
+    // Closing a subpath that is closed already would change nothing.
     void Close() {
-        path_.Append(" h ");
+        if (std::exchange(open_, false)) {
+            path_.Append(" h ");
+        }
         current_ = subpathStart_;
         ForgetControls();
     }
@@ -111,11 +120,13 @@ private:
     void LineTo(Point end) {
         path_.LineTo(end);
         current_ = end;
+        open_ = true;
     }
 
     void CubicTo(const CubicCurve& curve) {
         path_.CurveTo(curve);
         current_ = curve.end;
+        open_ = true;
         cubicControl_ = curve.secondControl;
         quadraticControl_.reset();
     }
@@ -127,6 +138,7 @@ private:
         };
         path_.CurveTo({towardsControl(current_), towardsControl(end), end});
         current_ = end;
+        open_ = true;
         quadraticControl_ = control;
         cubicControl_.reset();
     }
@@ -134,6 +146,9 @@ private:
     Matrix matrix_;
     PathText path_;
     bool relative_ = false;
+    bool moved_ = false;
+    bool faulty_ = false;
+    bool open_ = false;  // Drawn into since the last close.
     Point current_;
     Point subpathStart_;
     // Of the previous segment, for a smooth curve of the same kind to reflect.

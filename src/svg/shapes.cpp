@@ -53,7 +53,7 @@ std::string PointsToPDFPath(const ShapePolygon& polygon) {
             path.LineTo(polygon.points[i]);
         }
     }
-    return path.Finish(polygon.closed ? "h\n" : "");
+    return path.Finish(polygon.closed && !polygon.points.empty() ? "h\n" : "");
 }
 
 std::string RectToPDFPath(const Box& box) {

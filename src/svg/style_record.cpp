@@ -68,9 +68,11 @@ int32_t StyleRecord::GetInteger(std::u16string_view name) const {
     return text ? ParseInt(*text) : 0;
 }
 
+// A width of 0 strokes nothing, although PDF would draw its thinnest line.
 bool StyleRecord::HasStroke() const {
     const std::u16string_view stroke = GetProperty(Property::Stroke);
-    return !stroke.empty() && stroke != u"none";
+    return !stroke.empty() && stroke != u"none" &&
+           GetLength(DefinitionOf(Property::StrokeWidth).name, GetProperty(Property::StrokeWidth)) != 0;
 }
 
 std::optional<Matrix> StyleRecord::Transform() const {

@@ -147,7 +147,8 @@ TEST(SoundnessCheck, SeesWhatIsBroken) {
         EXPECT_THAT(FindFaults(std::string(sound).replace(sound.find(from), from.size(), to)), Not(testing::IsEmpty()))
             << to;
     }
-    for (const std::string content : {"q", "Q", "q BT Q ET", "0 0 m q Q", "nan 0 m n", "BT [nan] TJ ET", "/F1 1 Tf"}) {
+    for (const std::string content : {"q", "Q", "q BT Q ET", "0 0 m q Q", "nan 0 m n", "BT [nan] TJ ET", "/F1 1 Tf",
+                                      "0 0 l S", "h", "W n", "n", "0 0 1 1 re f S", "0 0 m h f 1 1 2 2 3 3 c"}) {
         EXPECT_THAT(FaultsWithContent(sound, content), testing::Contains(StartsWith("page 1: "))) << content;
     }
 }

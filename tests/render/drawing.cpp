@@ -5,6 +5,13 @@
 #include "support/tools.h"
 
 namespace qd::test {
+namespace {
+
+std::string Square(const std::string& body) {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="4000">)" + body + "</svg>";
+}
+
+}  // namespace
 
 std::string Operators(std::string_view body, const Request& request) {
     const std::string content = ExportPage(body, request).Content();
@@ -18,14 +25,17 @@ int ResultFor(std::string_view body) {
     return Export(request).result;
 }
 
-void ExpectDrawnAsSvg(const std::string& body, const std::string& svgBody) {
-    const auto square = [](const std::string& content) {
-        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="4000">)" + content + "</svg>";
-    };
+Bitmap DrawSquare(const std::string& body) {
     Request request;
-    request.pages = {square(body)};
+    request.pages = {Square(body)};
+    return RenderPdf(ExportOk(request).pdf);
+}
+
+void ExpectDrawnAsSvg(const std::string& body, const std::string& svgBody) {
+    Request request;
+    request.pages = {Square(body)};
     const Bitmap ours = RenderPdf(ExportOk(request).pdf, 1, 144);
-    const Bitmap theirs = RenderSvg(square(svgBody.empty() ? body : svgBody), ours.width, ours.height);
+    const Bitmap theirs = RenderSvg(Square(svgBody.empty() ? body : svgBody), ours.width, ours.height);
     EXPECT_LT(Difference(ours, theirs), 0.01) << body.substr(0, 300);
 }
 

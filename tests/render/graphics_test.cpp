@@ -59,11 +59,13 @@ TEST(Walk, FlipsThePageByItsHeightOrByItsBox) {
     Request request;
     request.pageWidth = 2000;
     request.pageHeight = 3000;
-    request.pages = {"<svg width='12240' height='15840'/>", "<svg><rect width='50%' height='50%'/></svg>"};
+    request.pages = {"<svg width='12240' height='15840'/>", "<svg><rect width='50%' height='50%'/></svg>",
+                     "<page><svg height='2000'><svg y='20' height='100'/></svg></page>"};
     const Exported exported = ExportOk(request);
     EXPECT_EQ(exported.Content(1), "/GS1 gs\n/CS1 cs\nq\n1 0 0 -1 0 792 cm\nQ\n");
     EXPECT_EQ(LinesEndingIn(exported.Content(2), {" cm", " re"}),
               "1 0 0 -1 0 150 cm|1 0 0 1 0 0 cm|0.000000 0.000000 50.000000 75.000000 re|");
+    EXPECT_EQ(LinesEndingIn(exported.Content(3), {" cm"}), "1 0 0 -1 0 100 cm|1 0 0 1 0 1 cm|");
 }
 
 TEST(Walk, WritesAShapeAsMatrixPaintPathAndOperator) {
@@ -113,15 +115,38 @@ TEST(Walk, WritesOnlyFiniteNumbers) {
 }
 
 TEST(Paint, ChoosesTheOperatorByFillStrokeAndRule) {
-    ExpectLines({"f", "*", "B", "S", "n"}, {
-                                               {"<rect fill='' stroke=''/>", "f|"},
-                                               {"<rect fill-rule='evenodd'/>", "f*|"},
-                                               {"<rect stroke='red'/>", "B|"},
-                                               {"<rect stroke='red' fill-rule='evenodd'/>", "B*|"},
-                                               {"<rect stroke='red' fill='none' fill-rule='evenodd'/>", "S|"},
-                                               {"<rect fill='none'/>", "n|"},
-                                               {"<line/>", "0.000000 0.000000 m 0.000000 0.000000 l S|"},
-                                           });
+    ExpectLines({"f", "*", "B", "S", "n"},
+                {
+                    {"<rect fill='' stroke=''/>", "f|"},
+                    {"<rect fill-rule='evenodd'/>", "f*|"},
+                    {"<rect stroke='red'/>", "B|"},
+                    {"<rect stroke='red' fill-rule='evenodd'/>", "B*|"},
+                    {"<rect stroke='red' fill='none' fill-rule='evenodd'/>", "S|"},
+                    {"<rect fill='none'/>", "n|"},
+                    {"<line/>", "0.000000 0.000000 m 0.000000 0.000000 l n|"},
+                    {"<line stroke='red' fill='red'/>", "0.000000 0.000000 m 0.000000 0.000000 l S|"},
+                    {"<rect stroke='red' stroke-width='0'/>", "f|"},
+                    {"<rect stroke='red' style='stroke-width:0' fill='none'/>", "n|"},
+                    {"<path d='L1 1' stroke='red'/><polygon points='5'/>", ""},
+                });
+}
+
+int PixelsNotOf(const Bitmap& page, Rgb colour) {
+    return static_cast<int>(std::ranges::count_if(page.pixels, [&](Rgb pixel) { return pixel != colour; }));
+}
+
+// PDF would draw its thinnest line for a width of 0, and strokes a line in white when it has no stroke.
+TEST(Paint, StrokesNothingWithoutAStrokeOrAWidth) {
+    const std::string ground = "<rect width='4000' height='4000' fill='#000080'/>";
+    for (const std::string shape : {
+             "<line x1='0' y1='2010' x2='4000' y2='2010'/>",
+             "<line x1='0' y1='2000' x2='4000' y2='2000' stroke='none' stroke-width='400' fill='red'/>",
+             "<line x2='4000' y2='4000' stroke='red' stroke-width='0'/>",
+             "<circle cx='2000' cy='2000' r='1000' fill='none' stroke='red' style='stroke-width: 0px'/>",
+             "<style>.z{stroke-width:0}</style><rect class='z' width='3000' height='3000' fill='none' stroke='red'/>",
+         }) {
+        EXPECT_EQ(PixelsNotOf(DrawSquare(ground + shape), {0, 0, 128}), 0) << shape;
+    }
 }
 
 TEST(Paint, SetsOpacityAndResetsWhatAnAncestorSet) {
@@ -158,7 +183,7 @@ TEST(Paint, KeepsAStrokeFromScaling) {
     const std::string effect = " transform='scale(5)' vector-effect='non-scaling-stroke'/>";
     ExpectLines({" cm", "S", "h"},
                 {
-                    {"<g transform='scale(2)'><line x2='20'" + effect + "</g>",
+                    {"<g transform='scale(2)'><line x2='20' stroke='red'" + effect + "</g>",
                      "2 0 0 2 0 0 cm|0.5 0 0 0.5 0 0 cm|0.000000 0.000000 m 2.000000 0.000000 l S|"},
                     {"<rect width='20' height='20'" + effect,
                      "0.000000 0.000000 m 0.000000 5.000000 l 5.000000 5.000000 l 5.000000 0.000000 l h|"},
@@ -179,6 +204,28 @@ TEST(Clip, JoinsTheOutlinesOfItsChildren) {
                                    {defs + "<g clip-path='url(#nested)'/>", rect(1) + "W n|" + rect(3) + "W n|"},
                                    {defs + "<g clip-path='url(#loop)'/>", rect(1) + "W n|"},
                                    {defs + "<g clip-path='url(#one'/><g clip-path='url(#'/>", ""},
+                               });
+}
+
+// Readers ignore a clip without a path, and would draw everything.
+TEST(Clip, ToNoOutlineHidesAllThatItClips) {
+    const std::string defs = R"svg(<defs><rect id="r" width="4000" height="4000"/>
+        <clipPath id="empty"/><clipPath id="words">words<text>words</text></clipPath>
+        <clipPath id="broken"><use href="r"/><use href="#none"/><path d="L0 0 H4000 V4000"/><polygon points="5"/>
+          <path/><g><rect width="4000" height="4000"/></g></clipPath>
+        <clipPath id="odd"><path d="Z" clip-rule="evenodd"/></clipPath>
+        <clipPath id="nested" clip-path="url(#empty)"><use href="#r"/></clipPath></defs>)svg";
+    for (const std::string clip : {"empty", "words", "broken", "odd", "nested"}) {
+        std::string body = defs;
+        body.append("<rect width='4000' height='4000' fill='red' clip-path='url(#").append(clip).append(")'/>");
+        // Poppler lets the one pixel at the corner of an empty rectangle through.
+        EXPECT_LE(PixelsNotOf(DrawSquare(body), {255, 255, 255}), 1) << clip;
+    }
+    ExpectLines({" re", " n"}, {
+                                   {defs + "<g clip-path='url(#empty)'/>", "0 0 0 0 re|W n|"},
+                                   {defs + "<g clip-path='url(#odd)'/>", "0 0 0 0 re|W* n|"},
+                                   {defs + "<g clip-path='url(#nested)'/>",
+                                    "0 0 0 0 re|W n|0.000000 0.000000 200.000000 200.000000 re|W n|"},
                                });
 }
 
@@ -263,6 +310,17 @@ TEST(Rendering, AgreesWithAnSvgRenderer) {
                 <rect width="2000" height="1200" clip-path="url(#disc)"/>
                 <g clip-path="url(#bars)" transform="translate(1800 1800)">
                 <rect width="4000" height="4000" clip-path="url(#disc)"/></g>)svg",
+             // Lines without a stroke, and path data that does not begin with a move, draw nothing.
+             R"svg(<rect width="4000" height="4000" fill="navy"/>
+                <line x1="0" y1="400" x2="4000" y2="400" stroke-width="300"/>
+                <path d="L0 0 M0 1000 H4000" stroke="yellow" stroke-width="300"/>
+                <path d="Z M0 2000 H4000" stroke="yellow" stroke-width="300"/><polyline points="5" stroke="yellow"/>
+                <path d="M0 3000 H4000 Z Z" stroke="yellow" stroke-width="300"/>)svg",
+             // Nested viewports stand at their place, and fit their viewBox into their size.
+             R"svg(<svg x="1000" y="500" width="2000" height="2000"><rect width="1000" height="500" fill="red"/>
+                <svg x="1000" y="1000" width="1000" height="600" viewBox="0 0 10 10">
+                <circle cx="5" cy="5" r="5" fill="green"/></svg></svg>
+                <svg y="1800" height="1200" viewBox="0 0 400 100"><path d="M0 0 L400 100 L0 100 z"/></svg>)svg",
              // Symbols.
              R"svg(<symbol id="s" viewBox="10 10 100 100"><circle cx="50" cy="70" r="40"/></symbol>
                 <use href="#s" x="200" y="200" width="3000" height="1200" fill="purple"/>

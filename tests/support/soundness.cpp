@@ -90,10 +90,15 @@ private:
         }
     }
 
+    // A path begins with a move or a rectangle; what extends, clips or paints it needs one begun. Readers skip such
+    // an operator, so what it was to draw or hide goes missing.
     void CheckPath(const std::string& operation) {
         const bool starts = IsOneOf(operation, " m re ");
-        const bool goesOn = IsOneOf(operation, " l c h W W* ");
-        const bool ends = IsOneOf(operation, " S f f* B B* n ");
+        const bool goesOn = IsOneOf(operation, " l c v y h W W* ");
+        const bool ends = IsOneOf(operation, " S s f F f* B B* b b* n ");
+        if ((goesOn || ends) && !inPath_) {
+            Report(operation + " has no current point or path");
+        }
         if (!starts && !goesOn && !ends) {
             if (!IsOneOf(operation,
                          " q Q BT ET BMC BDC EMC cm w J j M d gs cs CS rg RG scn SCN Do Tf Td Tm Tj TJ Tr Tz ")) {

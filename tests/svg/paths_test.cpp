@@ -38,6 +38,11 @@ TEST(PathData, DrawsEveryCommand) {
         {"M0 0A1 1 0 0 1 2 0",
          "0 0 m -0.00001 -0.55229 0.44771 -1.00001 1 -1.00001 c 1.55229 -1.00001 2.00001 -0.55229 2 0 c \n\n"},
         {"M1 1A5 5 0 0 1 1 1a0 5 0 0 1 2 2", "1 1 m \n3 3 l \n\n"},
+        // Path data that does not begin with a move draws nothing; a subpath is closed once.
+        {"L1 1 M0 0 L2 2", "\n"},
+        {"Z m1 1 2 2", "\n"},
+        {"a1 1 0 0 1 2 0 M0 0 h1", "\n"},
+        {"M1 1 2 2zZ l3 3z z", "1 1 m 2 2 l  h 4 4 l  h \n"},
     };
     for (const auto& [data, operators] : cases) {
         EXPECT_EQ(Convert(data), operators) << data;
@@ -46,7 +51,7 @@ TEST(PathData, DrawsEveryCommand) {
 
 TEST(PathData, FailsWhenNumbersAreMissing) {
     for (const std::string_view data :
-         {"M", "M0 0 10", "M0 0L", "M0 0C1 2 3 4", "M0 0S1 2", "M0 0T", "M0 0A1 2 3 4 5"}) {
+         {"M", "M0 0 10", "M0 0L", "M0 0C1 2 3 4", "M0 0S1 2", "M0 0T", "M0 0A1 2 3 4 5", "Z C1 2 3"}) {
         EXPECT_THROW(Convert(data), vk::exception) << data;
     }
 }
@@ -54,6 +59,7 @@ TEST(PathData, FailsWhenNumbersAreMissing) {
 TEST(Shapes, WriteTheirOwnLineEnds) {
     EXPECT_EQ(RectToPDFPath({20, 40, 200, 100}), "1.000000 2.000000 10.000000 5.000000 re\n");
     EXPECT_EQ(PointsToPDFPath(ParsePointsW(u"20,40 60,80 5")), "1.000000 2.000000 m 3.000000 4.000000 l ");
+    EXPECT_EQ(PointsToPDFPath({.closed = true}), "");
     EXPECT_EQ(PointsToPDFPath(RectToPolygon({0, 0, 20, 40}, {.e = 20})),
               "1.000000 0.000000 m 1.000000 2.000000 l 2.000000 2.000000 l 2.000000 0.000000 l h\n");
     EXPECT_THAT(
