@@ -2,8 +2,8 @@
 
 #include "export/exporter.h"
 #include "export/file_io.h"
-#include "export/support/encodings.h"
 #include "export/syntax.h"
+#include "support/encodings.h"
 
 namespace qd {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "document/attachment_list.h"
 #include "export/objects.h"
-#include "export/support/global_memory_block.h"
+#include "support/global_memory_block.h"
 
 namespace qd {
 

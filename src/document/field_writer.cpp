@@ -1,6 +1,6 @@
 #include "document/field_writer.h"
 
-#include "export/support/encodings.h"
+#include "support/encodings.h"
 
 namespace qd {
 namespace {

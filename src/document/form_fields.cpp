@@ -1,7 +1,7 @@
 #include "document/field_writer.h"
 #include "export/exporter.h"
-#include "export/support/errors.h"
-#include "export/support/text.h"
+#include "support/errors.h"
+#include "support/text.h"
 #include "svg/color.h"
 
 namespace qd {

@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "export/exporter.h"
-#include "export/support/host_memory.h"
+#include "support/host_memory.h"
 
 namespace qd {
 

@@ -6,7 +6,7 @@
 
 #include "document/link_target.h"
 #include "document/struct_position.h"
-#include "export/support/geometry.h"
+#include "support/geometry.h"
 
 namespace qd {
 

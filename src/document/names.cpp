@@ -1,8 +1,8 @@
 #include "document/name_tree.h"
 #include "export/exporter.h"
 #include "export/line_breaker.h"
-#include "export/support/host_memory.h"
-#include "export/support/text.h"
+#include "support/host_memory.h"
+#include "support/text.h"
 
 namespace qd {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "export/objects.h"
-#include "export/support/geometry.h"
+#include "support/geometry.h"
 
 namespace qd {
 

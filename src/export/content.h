@@ -4,7 +4,7 @@
 #include <string>
 
 #include "export/objects.h"
-#include "export/support/geometry.h"
+#include "support/geometry.h"
 #include "svg/color_triple.h"
 
 namespace qd {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "export/languages.h"
-#include "export/support/date_time.h"
 #include "platform/system.h"
 #include "qd/records.h"
 #include "security/hash.h"
+#include "support/date_time.h"
 
 namespace qd {
 

@@ -17,7 +17,6 @@
 #include "export/output_buffer.h"
 #include "export/page_record.h"
 #include "export/pdf_names.h"
-#include "export/support/byte_buffer.h"
 #include "fonts/font_state.h"
 #include "render/image_list.h"
 #include "render/text_element.h"
@@ -25,6 +24,7 @@
 #include "security/signature_fields.h"
 #include "security/signing.h"
 #include "security/standard_security_handler.h"
+#include "support/byte_buffer.h"
 #include "svg/color_triple.h"
 #include "svg/svg_parser.h"
 

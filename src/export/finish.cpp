@@ -1,5 +1,5 @@
 #include "export/exporter.h"
-#include "export/support/errors.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "export/exporter.h"
-#include "export/support/errors.h"
+#include "support/errors.h"
 
 namespace qd {
 

@@ -8,7 +8,7 @@
 #include "document/links.h"
 #include "document/struct_elem.h"
 #include "export/objects.h"
-#include "export/support/geometry.h"
+#include "support/geometry.h"
 
 namespace qd {
 

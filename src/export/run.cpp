@@ -2,10 +2,10 @@
 
 #include "document/struct_description.h"
 #include "export/exporter.h"
-#include "export/support/errors.h"
-#include "export/support/host_memory.h"
-#include "export/support/text.h"
 #include "fonts/subset_tag.h"
+#include "support/errors.h"
+#include "support/host_memory.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "document/percent_encoding.h"
 #include "export/exporter.h"
-#include "export/support/encodings.h"
 #include "export/syntax.h"
+#include "support/encodings.h"
 
 namespace qd {
 

@@ -3,10 +3,10 @@
 
 #include "export/exporter.h"
 #include "export/line_breaker.h"
-#include "export/support/errors.h"
 #include "fonts/subset.h"
 #include "fonts/subset_tag.h"
 #include "fonts/to_unicode.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {

@@ -1,7 +1,7 @@
 // From a request to the record of a font.
 #include "export/exporter.h"
-#include "export/support/errors.h"
-#include "export/support/text.h"
+#include "support/errors.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

@@ -1,9 +1,9 @@
 #include <numeric>
 
-#include "export/support/encodings.h"
-#include "export/support/numbers.h"
 #include "fonts/glyph_text.h"
 #include "fonts/text_run_buffer.h"
+#include "support/encodings.h"
+#include "support/numbers.h"
 
 namespace qd {
 namespace {

@@ -1,7 +1,7 @@
 #include "export/exporter.h"
 #include "export/line_breaker.h"
-#include "export/support/text.h"
 #include "render/image_objects.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

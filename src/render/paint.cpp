@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "export/exporter.h"
-#include "export/support/text.h"
 #include "export/syntax.h"
+#include "support/text.h"
 #include "svg/color.h"
 #include "svg/length.h"
 #include "svg/number_list.h"

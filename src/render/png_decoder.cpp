@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <new>
 
-#include "export/support/byte_reader.h"
+#include "support/byte_reader.h"
 
 namespace qd {
 namespace {

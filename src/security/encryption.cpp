@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "export/exporter.h"
-#include "export/support/errors.h"
-#include "export/support/host_memory.h"
 #include "export/syntax.h"
+#include "support/errors.h"
+#include "support/host_memory.h"
 
 namespace qd {
 namespace {

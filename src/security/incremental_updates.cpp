@@ -3,8 +3,8 @@
 #include <map>
 
 #include "export/exporter.h"
-#include "export/support/text.h"
 #include "security/signature_widget.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

@@ -1,8 +1,8 @@
 #include <unordered_set>
 
 #include "export/exporter.h"
-#include "export/support/text.h"
 #include "security/signature_widget.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

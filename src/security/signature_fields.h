@@ -7,7 +7,7 @@
 
 #include "document/struct_position.h"
 #include "export/objects.h"
-#include "export/support/geometry.h"
+#include "support/geometry.h"
 
 namespace qd {
 

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "export/exporter.h"
-#include "export/support/errors.h"
-#include "export/support/host_memory.h"
+#include "support/errors.h"
+#include "support/host_memory.h"
 
 namespace qd {
 namespace {

@@ -5,12 +5,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "export/support/errors.h"
 #include "platform/code_pages.h"
 #include "platform/random.h"
 #include "qd/records.h"
 #include "security/hash.h"
 #include "security/rc4.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {
