@@ -11,10 +11,10 @@ constexpr int kAppendOnly = 2;
 // The file specification of a link to a file, written on first use. 0 for other links.
 ObjectNumber WriteFileSpecification(PDFExporter& pdf, const LinkTarget& target, LinkState& links) {
     if (target.action != LinkAction::Launch && target.action != LinkAction::GoToRemote) {
-        return 0;
+        return {};
     }
     ObjectNumber& object = links.fileSpecifications[target.text];
-    if (object == 0) {
+    if (!object) {
         object = pdf.BeginDictObject();
         pdf.WriteType(Name::Filespec);
         pdf.WriteNameKey(Name::F);
@@ -51,7 +51,7 @@ void WriteAction(PDFExporter& pdf, const LinkTarget& target, ObjectNumber file) 
 
 ObjectNumber PDFExporter::WriteLinkAnnotation(const LinkRecord& link) {
     const ObjectNumber file = WriteFileSpecification(*this, link.target, links_);
-    const ObjectNumber object = link.annotation != 0 ? link.annotation : ReserveObjectNumbers(1);
+    const ObjectNumber object = link.annotation ? link.annotation : ReserveObjectNumber();
     BeginDictObject(object);
     WriteType(Name::Annot);
     WriteSubtype(Name::Link);
@@ -93,7 +93,7 @@ std::vector<ObjectNumber> PDFExporter::WritePageLinks(std::span<const LinkRecord
 
 ObjectNumber PDFExporter::WriteAnnotations(const PageRecord& page) {
     if (page.links.empty() && page.widgets.empty()) {
-        return 0;
+        return {};
     }
     std::vector<ObjectNumber> annotations = WritePageLinks(page.links);
     annotations.insert(annotations.end(), page.widgets.begin(), page.widgets.end());

@@ -111,11 +111,12 @@ void PDFExporter::WriteEmbeddedFiles() {
     if (attachments_.records.empty()) {
         return;
     }
-    attachments_.nameTree = ReserveObjectNumbers(1);
-    ObjectNumber specification = ReserveObjectNumbers(attachments_.records.size());
-    for (const EmbeddedFileRecord& record : attachments_.records) {
-        WriteFileSpecification(*this, specification, record, WriteFileStream(*this, record, document_));
-        attachments_.fileSpecifications.push_back(specification++);
+    attachments_.nameTree = ReserveObjectNumber();
+    const ObjectBlock specifications = ReserveObjectNumbers(static_cast<uint32_t>(attachments_.records.size()));
+    for (uint32_t i = 0; i < specifications.Size(); ++i) {
+        const EmbeddedFileRecord& record = attachments_.records[i];
+        WriteFileSpecification(*this, specifications[i], record, WriteFileStream(*this, record, document_));
+        attachments_.fileSpecifications.push_back(specifications[i]);
     }
     WriteFileTree(*this, attachments_);
 }

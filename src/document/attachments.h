@@ -12,7 +12,7 @@ struct Attachments {
     std::vector<EmbeddedFileRecord> records;
 
     // Once they are written.
-    ObjectNumber nameTree = 0;
+    ObjectNumber nameTree;
     std::vector<ObjectNumber> fileSpecifications;
 };
 

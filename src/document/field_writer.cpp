@@ -47,7 +47,15 @@ public:
         const ObjectNumber off = WriteAppearance(CheckAppearance(field_, context_.font, field_.offSymbol));
         const Name state = field_.checked ? Name::On : Name::Off;
         BeginWidget(Name::Btn);
-        pdf_.WriteFormat("/AP <<\n/N <</On %u 0 R/Off %u 0 R>>\n>>\n", on, off);
+        pdf_.WriteDictEntryBegin(Name::AP);
+        pdf_.WriteNewline();
+        pdf_.WriteDictEntryBegin(Name::N);
+        pdf_.WriteNameKey(Name::On);
+        pdf_.WriteRef(on);
+        pdf_.WriteNameKey(Name::Off);
+        pdf_.WriteRef(off);
+        pdf_.WriteDictEnd();
+        pdf_.WriteDictEnd();
         pdf_.WriteNameEntry(Name::AS, state);
         pdf_.WriteNameEntry(Name::V, state);
         EndWidget();
@@ -60,8 +68,13 @@ public:
             WriteAppearance(TextAppearance(field_, context_.font, context_.structParent.has_value()));
         BeginWidget(field_.kind == FieldKind::ComboBox ? Name::Ch : Name::Tx);
         pdf_.WriteAppearanceEntry(appearance);
-        if (format != 0) {
-            pdf_.WriteFormat("/AA <</F %u 0 R/K %u 0 R>>\n", format, keystroke);
+        if (format) {
+            pdf_.WriteDictEntryBegin(Name::AA);
+            pdf_.WriteNameKey(Name::F);
+            pdf_.WriteRef(format);
+            pdf_.WriteNameKey(Name::K);
+            pdf_.WriteRef(keystroke);
+            pdf_.WriteDictEnd();
         }
         WriteOptions();
         pdf_.WriteRefEntry(Name::DR, context_.page.resources);
@@ -77,7 +90,7 @@ public:
 private:
     ObjectNumber WriteDateAction(const std::string& function) {
         if (context_.datePattern.empty()) {
-            return 0;
+            return {};
         }
         const ObjectNumber action = pdf_.BeginDictObject();
         pdf_.WriteNameKey(Name::JS);

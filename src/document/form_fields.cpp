@@ -81,7 +81,7 @@ void PDFExporter::BeginFormField(FieldProperties properties) {
     if (properties.name.empty()) {
         properties.name = u"__ff" + Widen(IntToText(forms_.fieldCount));
     }
-    page.widgets.push_back(ReserveObjectNumbers(1));
+    page.widgets.push_back(ReserveObjectNumber());
     forms_.field.emplace(std::move(properties), page.widgets.back());
 }
 

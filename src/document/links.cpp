@@ -44,7 +44,7 @@ void PDFExporter::ExtendLinkArea(const TwipRect& box, const StructPosition& posi
     link.area = page.FlipRect(box);
     if (IsTagged()) {
         StructTree& tree = *structure_.tree;
-        link.annotation = ReserveObjectNumbers(1);
+        link.annotation = ReserveObjectNumber();
         // Text inside a Form XObject has no marked content, and so has no element yet.
         link.structParent =
             tree.AddAnnotation(element != nullptr ? *element : tree.AddLink(position), link.annotation, position);

@@ -21,7 +21,7 @@ struct LinkRecord {
     TwipRect area;  // With y upwards.
 
     // A tagged export gives out both when the run is drawn, since the structure refers to the annotation.
-    ObjectNumber annotation = 0;
+    ObjectNumber annotation;
     ParentTreeKey structParent = 0;
 };
 

@@ -79,7 +79,7 @@ void PDFExporter::WriteIccProfile() {
 }
 
 void PDFExporter::WriteOutputIntents() {
-    if (metadata_.iccProfile == 0) {
+    if (!metadata_.iccProfile) {
         return;
     }
     const auto writeEntry = [this](std::string_view key, std::string_view text) {

@@ -26,7 +26,7 @@ struct StructPosition {
     PDFStructType type = PDFStructType::P;
     int32_t listLevel = 0;
     int32_t textMeaning = kTextMeaningBody;
-    ObjectNumber page = 0;
+    ObjectNumber page;
 };
 
 // Paragraph numbers from first to last. An element that was given none, such as a table's head, has -1.

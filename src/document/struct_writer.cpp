@@ -9,6 +9,10 @@ namespace {
 
 using enum PDFStructType;
 
+// The kids that point into a page, with the spacing that readers have always been given.
+constexpr std::string_view kMarkedContentKidStart = " << /Type /MCR /Pg";
+constexpr std::string_view kAnnotationKidStart = " << /Type /OBJR /Pg";
+
 // Such a paragraph is left out of the file.
 bool IsEmptyParagraph(const PDFStructElem& element) {
     return element.GetType() == P && !element.HasKids();
@@ -76,7 +80,7 @@ private:
         pdf_.WriteNewline();
         WriteKids(element);
         pdf_.WriteRefEntry(Name::P, parent);
-        if (element.GetPageRef() != 0) {
+        if (element.GetPageRef()) {
             pdf_.WriteRefEntry(Name::Pg, element.GetPageRef());
         }
         if (type != Table) {
@@ -87,7 +91,7 @@ private:
             pdf_.WriteStringLine(LookupNameTable482(element.GetLanguage()));
         }
         if (type == Table || type == TH || type == Figure) {
-            const ObjectNumber attributes = pdf_.ReserveObjectNumbers(1);
+            const ObjectNumber attributes = pdf_.ReserveObjectNumber();
             pdf_.WriteRefEntry(Name::A, attributes);
             pdf_.EndDictObject();
             pdf_.BeginDictObject(attributes);
@@ -125,18 +129,24 @@ private:
 
     void WriteKid(PDFStructElem* child) {
         if (!IsEmptyParagraph(*child)) {
-            child->SetObjectNumber(pdf_.ReserveObjectNumbers(1));
+            child->SetObjectNumber(pdf_.ReserveObjectNumber());
             pdf_.WriteRef(child->GetObjectNumber());
         }
     }
 
     void WriteKid(const MarkedContentRef& content) {
-        pdf_.WriteFormat(" << /Type /MCR /Pg %u 0 R/MCID %u>>", content.page, content.mcid);
+        pdf_.WriteString(kMarkedContentKidStart);
+        pdf_.WriteRef(content.page);
+        pdf_.WriteFormat("/MCID %u>>", content.mcid);
     }
 
     void WriteKid(const AnnotationRef& annotation) {
         if (objects_.IsWritten(annotation.object)) {
-            pdf_.WriteFormat(" << /Type /OBJR /Pg %u 0 R/Obj %u 0 R>>", annotation.page, annotation.object);
+            pdf_.WriteString(kAnnotationKidStart);
+            pdf_.WriteRef(annotation.page);
+            pdf_.WriteString("/Obj");
+            pdf_.WriteRef(annotation.object);
+            pdf_.WriteDictEnd(false);
         }
     }
 
@@ -187,8 +197,8 @@ void PDFExporter::WriteStructTreeRoot() {
     }
     StructTree& tree = *structure_.tree;
     structure_.treeRoot = BeginDictObject();
-    tree.Root().SetObjectNumber(ReserveObjectNumbers(1));
-    structure_.parentTree = ReserveObjectNumbers(1);
+    tree.Root().SetObjectNumber(ReserveObjectNumber());
+    structure_.parentTree = ReserveObjectNumber();
     WriteType(Name::StructTreeRoot);
     WriteArrayBegin(Name::K);
     WriteRef(tree.Root().GetObjectNumber());
@@ -234,7 +244,9 @@ void PDFExporter::WriteParentTree() {
     BeginDictObject(structure_.parentTree);
     WriteArrayBegin(Name::Nums);
     for (const auto& [key, object] : entries) {
-        WriteFormat(" %u %u 0 R", key, object);
+        PutChar(' ');
+        WriteString(IntToText(key));
+        WriteRef(object);
     }
     WriteArrayEnd();
     EndDictObject();

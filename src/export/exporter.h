@@ -56,7 +56,8 @@ public:
     // For integers and texts. Floats would depend on the host's locale.
     [[gnu::format(printf, 2, 3)]] void WriteFormat(const char* format, ...);
 
-    ObjectNumber ReserveObjectNumbers(uint32_t count);
+    ObjectNumber ReserveObjectNumber() { return objects_.Reserve(1)[0]; }
+    ObjectBlock ReserveObjectNumbers(uint32_t count) { return objects_.Reserve(count); }
     ObjectNumber BeginObject();
     void BeginObject(ObjectNumber reserved);
     void EndObject() { WriteString("endobj\n"); }
@@ -66,7 +67,8 @@ public:
     void EndDictObject();
 
     void WriteDictBegin(bool newline = true) { WriteString(newline ? "<<\n" : "<<"); }
-    void WriteDictEnd() { WriteString(">>\n"); }
+    void WriteDictEnd(bool newline = true) { WriteString(newline ? ">>\n" : ">>"); }
+    void WriteArrayOpen() { PutChar('['); }
     void WriteArrayEnd() { WriteString("]\n"); }
     void WriteNewline() { PutChar('\n'); }
     void WriteName(Name name) { WriteString(NameText(name)); }
@@ -75,18 +77,20 @@ public:
     void WriteNameEntry(Name key, Name value);  // "/Key/Value\n"
     void WriteType(Name type) { WriteNameEntry(Name::Type, type); }
     void WriteSubtype(Name subtype) { WriteNameEntry(Name::Subtype, subtype); }
-    void WriteKey(Name key);                               // "/Key "
-    void WriteArrayBegin(Name key);                        // "/Key ["
-    void WriteDictEntryBegin(Name key);                    // "/Key <<"
-    void WriteIntEntry(Name key, int64_t value);           // "/Key 1"
-    void WriteIntEntryLn(Name key, int64_t value);         // "/Key 1\n"
+    void WriteKey(Name key);                        // "/Key "
+    void WriteArrayBegin(Name key);                 // "/Key ["
+    void WriteDictEntryBegin(Name key);             // "/Key <<"
+    void WriteIntEntry(Name key, int64_t value);    // "/Key 1"
+    void WriteIntEntryLn(Name key, int64_t value);  // "/Key 1\n"
+    // Both refuse none and a number that was never reserved.
+    void WriteBareRef(ObjectNumber object);                // "1 0 R"
     void WriteRef(ObjectNumber object);                    // " 1 0 R"
     void WriteRefEntry(Name key, ObjectNumber object);     // "/Key 1 0 R\n"
     void WriteTextEntry(Name key, std::string_view text);  // "/Key text\n"
     void WriteRect(Name key, int32_t a, int32_t b, int32_t c, int32_t d);
     void WriteRectEntry(Name key, const TwipRect& rect);  // In whole points; y grows upwards.
     void WriteIdentityMatrix() { WriteString("/Matrix [1 0 0 1 0 0]\n"); }
-    void WriteAppearanceEntry(ObjectNumber normal) { WriteFormat("/AP <</N %u 0 R>>\n", normal); }
+    void WriteAppearanceEntry(ObjectNumber normal);  // "/AP <</N 1 0 R>>\n"
     void WriteBorder(int width) { WriteFormat("/Border [0 0 %d]\n", width); }
 
     // export/strings_and_streams.cpp

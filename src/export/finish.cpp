@@ -32,8 +32,9 @@ ObjectNumber WriteInfoDictionary(PDFExporter& pdf, const DocumentInfo& info) {
 
 // A number may be reserved for something that comes to nothing, such as a link to an unknown bookmark.
 void WriteUnusedNumbersAsNull(PDFExporter& pdf, const ObjectTable& objects) {
-    for (ObjectNumber number = 1; number <= objects.Count(); ++number) {
-        if (!objects.IsWritten(number)) {
+    const ObjectBlock all = objects.All();
+    for (uint32_t i = 0; i < all.Size(); ++i) {
+        if (const ObjectNumber number = all[i]; !objects.IsWritten(number)) {
             pdf.BeginObject(number);
             pdf.WriteString("null\n");
             pdf.EndObject();
@@ -50,7 +51,7 @@ void PDFExporter::Finish() {
     WriteAlphaStates();
     WriteFonts();
     WriteSignatureWidgets();
-    objects_.pageTree = ReserveObjectNumbers(1);
+    objects_.pageTree = ReserveObjectNumber();
     WriteNames();
     for (PageRecord& page : pages_.records) {
         WritePage(page);
@@ -76,10 +77,10 @@ void PDFExporter::WriteCatalog() {
     WriteType(Name::Catalog);
     WriteRefEntry(Name::Pages, objects_.pageTree);
     WriteCatalogStructure();
-    if (objects_.acroForm != 0) {
+    if (objects_.acroForm) {
         WriteRefEntry(Name::AcroForm, objects_.acroForm);
     }
-    if (metadata_.packet != 0) {
+    if (metadata_.packet) {
         WriteRefEntry(Name::Metadata, metadata_.packet);
     }
     WriteOutputIntents();

@@ -11,7 +11,9 @@ void WriteFontDictionary(PDFExporter& pdf, const PageRecord& page) {
     LineBreaker lines(pdf);
     for (const auto& [resource, font] : page.fonts) {
         lines.BeforeItem();
-        pdf.WriteFormat("/F%u %u 0 R", resource, font);
+        pdf.WriteNameKey(Name::F);
+        pdf.WriteString(IntToText(resource));
+        pdf.WriteRef(font);
     }
     pdf.EndDictObject();
 }
@@ -50,7 +52,7 @@ void PDFExporter::WritePage(PageRecord& page) {
         WriteNameKey(Name::S);
     }
     WriteRefArray(*this, Name::Contents, page.contentStreams);
-    if (annotations != 0) {
+    if (annotations) {
         WriteRefEntry(Name::Annots, annotations);
     }
     WriteTextEntry(Name::MediaBox, "[0 0 " + FormatFixed(page.box.Width(), kTwipsPerPoint) + " " +

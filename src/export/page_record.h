@@ -31,10 +31,10 @@ struct PageRecord {
     }
 
     // Reserved when the page begins.
-    ObjectNumber object = 0;
-    ObjectNumber fontDictionary = 0;
-    ObjectNumber resources = 0;
-    ObjectNumber extGStateDictionary = 0;
+    ObjectNumber object;
+    ObjectNumber fontDictionary;
+    ObjectNumber resources;
+    ObjectNumber extGStateDictionary;
 
     TwipRect box;
     std::vector<ObjectNumber> contentStreams;

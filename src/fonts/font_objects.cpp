@@ -13,8 +13,8 @@ namespace {
 
 // Each is 0 where there is none.
 struct FontProgram {
-    ObjectNumber file = 0;
-    ObjectNumber cidSet = 0;
+    ObjectNumber file;
+    ObjectNumber cidSet;
 };
 
 struct CharacterCollection {
@@ -103,7 +103,8 @@ FontProgram WriteFontProgram(PDFExporter& pdf, PDFFont& font, PDFALevel level) {
         return {WriteFontFile(pdf, WholeFont(data, tables.identity), false)};
     }
     font.subsetPrefix = NextSubsetTag();
-    return {WriteFontFile(pdf, *subset, false), level != PDFALevel::None ? WriteCIDSet(pdf, tables, level) : 0};
+    return {WriteFontFile(pdf, *subset, false),
+            level != PDFALevel::None ? WriteCIDSet(pdf, tables, level) : ObjectNumber()};
 }
 
 std::string FormatTenths(int32_t tenths) {
@@ -123,10 +124,14 @@ ObjectNumber WriteFontDescriptor(PDFExporter& pdf, const PDFFont& font, std::str
     pdf.WriteIntEntryLn(Name::Descent, values.descent);
     pdf.WriteIntEntryLn(Name::CapHeight, values.capHeight);
     pdf.WriteIntEntryLn(Name::StemV, values.stemV);
-    if (program.file != 0) {
-        pdf.WriteFormat("/FontFile%d %u 0 R\n", font.hasTrueTypeOutlines ? 2 : 3, program.file);
+    if (program.file) {
+        // FontFile2 holds TrueType outlines, FontFile3 compact ones.
+        pdf.WriteNameKey(Name::FontFile);
+        pdf.PutChar(font.hasTrueTypeOutlines ? '2' : '3');
+        pdf.WriteRef(program.file);
+        pdf.WriteNewline();
     }
-    if (program.cidSet != 0) {
+    if (program.cidSet) {
         pdf.WriteRefEntry(Name::CIDSet, program.cidSet);
     }
     pdf.EndDictObject();
@@ -220,7 +225,7 @@ ObjectNumber WriteCIDFont(PDFExporter& pdf, const PDFFont& font, FontKind kind, 
 
 ObjectNumber WriteToUnicode(PDFExporter& pdf, const PDFFont& font) {
     const std::string cmap = font.kind == FontKind::Glyphs ? BuildToUnicodeCMap(font.tables) : "";
-    return cmap.empty() ? 0 : pdf.WriteCompressedStreamObject(AsBytes(cmap));
+    return cmap.empty() ? ObjectNumber() : pdf.WriteCompressedStreamObject(AsBytes(cmap));
 }
 
 void WriteType0Font(PDFExporter& pdf, const PDFFont& font, FontKind kind, ObjectNumber descriptor) {
@@ -232,7 +237,7 @@ void WriteType0Font(PDFExporter& pdf, const PDFFont& font, FontKind kind, Object
     WriteNameValue(pdf, Name::BaseFont, font.BaseFontName());
     WriteNameValue(pdf, Name::Encoding, CollectionOf(kind).cmap);
     WriteRefArray(pdf, Name::DescendantFonts, {&descendant, 1});
-    if (toUnicode != 0) {
+    if (toUnicode) {
         pdf.WriteRefEntry(Name::ToUnicode, toUnicode);
     }
     pdf.EndDictObject();

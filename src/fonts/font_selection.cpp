@@ -87,7 +87,7 @@ size_t PDFExporter::AddFont(const LOGFONTW& key, int32_t scaling) {
 
 uint32_t PDFExporter::UseFontResource(FontResource& resource) {
     if (!resource.IsUsed()) {
-        resource = {++fonts_.resourceCount, ReserveObjectNumbers(1)};
+        resource = {++fonts_.resourceCount, ReserveObjectNumber()};
     }
     pages_.current->AddSortedPair(resource.number, resource.object);
     return resource.number;

@@ -70,7 +70,7 @@ void PDFExporter::WritePageImages() {
     std::set<size_t> positions = pages_.current->usedImages;
     positions.insert(pages_.current->signatureImages.begin(), pages_.current->signatureImages.end());
     for (const size_t position : positions) {
-        if (ImageRecord& image = images_.document[position]; image.object == 0) {
+        if (ImageRecord& image = images_.document[position]; !image.object) {
             WriteImageObject(*this, image, conformance_);
         }
     }

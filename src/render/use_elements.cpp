@@ -114,7 +114,11 @@ void PDFExporter::WriteImageForm() {
     }
     WriteDictEnd();
     WriteRefEntry(Name::Font, pages_.current->fontDictionary);
-    WriteFormat("/ColorSpace<<\n/CS1 %u 0 R>>\n", objects_.colorSpace);
+    WriteNameKey(Name::ColorSpace);
+    WriteDictBegin();
+    WriteNameKey(Name::CS1);
+    WriteRef(objects_.colorSpace);
+    WriteDictEnd();
     WriteRefEntry(Name::ExtGState, pages_.current->extGStateDictionary);
     WriteDictEnd();
     EndStreamObject(AsBytes(content_.form));

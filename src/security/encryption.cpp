@@ -58,7 +58,7 @@ Bytes PDFExporter::EncryptObjectData(Bytes data, std::vector<uint8_t>& copy) con
         return data;
     }
     copy.assign(data.begin(), data.end());
-    encryption_->Encrypt(objects_.current, copy);
+    encryption_->Encrypt(objects_.IndexOf(objects_.current), copy);
     return copy;
 }
 
