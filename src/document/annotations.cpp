@@ -1,5 +1,6 @@
 #include "export/exporter.h"
 #include "export/line_breaker.h"
+#include "export/syntax.h"
 
 namespace qd {
 namespace {
@@ -39,7 +40,12 @@ void WriteAction(PDFExporter& pdf, const LinkTarget& target, ObjectNumber file) 
             pdf.WriteTextString(target.destination, TextEncoding::Utf16);
         } else if (target.action == LinkAction::GoToRemote) {
             // The entry is required, and readers drop a link that lacks it. This is the other document's first page.
-            pdf.WriteString("/D[0/XYZ null null null]");
+            pdf.WriteNameKey(Name::D);
+            pdf.WriteArrayOpen();
+            pdf.PutChar('0');
+            pdf.WriteNameKey(Name::XYZ);
+            pdf.WriteString(kKeepView);
+            pdf.PutChar(']');
         }
         pdf.WriteNameKey(Name::F);
         pdf.WriteRef(file);
@@ -99,7 +105,7 @@ ObjectNumber PDFExporter::WriteAnnotations(const PageRecord& page) {
     annotations.insert(annotations.end(), page.widgets.begin(), page.widgets.end());
 
     const ObjectNumber array = BeginObject();
-    PutChar('[');
+    WriteArrayOpen();
     LineBreaker(*this).WriteRefsAndEnd(annotations);
     EndObject();
     return array;

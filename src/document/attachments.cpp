@@ -22,7 +22,8 @@ ObjectNumber WriteFileStream(PDFExporter& pdf, const EmbeddedFileRecord& record,
     }
     const ObjectNumber object = pdf.BeginDictObject();
     pdf.WriteType(Name::EmbeddedFile);
-    pdf.WriteString("/Subtype/" + record.mimeType + "\n");
+    pdf.WriteNameKey(Name::Subtype);
+    pdf.WriteNameLine(record.mimeType);
     const Bytes stored = pdf.WriteFlateFilter(fromFile.empty() ? record.inlineData : fromFile.Span());
     pdf.WriteIntEntryLn(Name::Length, std::ssize(stored));
     pdf.WriteIntEntryLn(Name::DL, record.size);
@@ -53,15 +54,19 @@ void WriteFileSpecification(PDFExporter& pdf, ObjectNumber object, const Embedde
     pdf.BeginDictObject(object);
     pdf.WriteType(Name::Filespec);
     if (!record.relationship.empty()) {
-        pdf.WriteString("/AFRelationship/" + record.relationship + "\n");
+        pdf.WriteNameKey(Name::AFRelationship);
+        pdf.WriteNameLine(record.relationship);
     }
     pdf.WriteNameKey(Name::Desc);
     pdf.WriteTextString(record.description);
-    pdf.WriteString("\n/F");
+    pdf.WriteNewline();
+    pdf.WriteNameKey(Name::F);
     pdf.WriteLiteralString(NarrowName(record));
-    pdf.WriteString("\n/UF");
+    pdf.WriteNewline();
+    pdf.WriteNameKey(Name::UF);
     pdf.WriteTextString(record.name);
-    pdf.WriteString("\n/EF\n");
+    pdf.WriteNewline();
+    pdf.WriteNameLine(Name::EF);
     pdf.WriteDictBegin();
     pdf.WriteRefEntry(Name::UF, stream);
     pdf.WriteRefEntry(Name::F, stream);

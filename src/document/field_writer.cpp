@@ -1,5 +1,8 @@
 #include "document/field_writer.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "support/encodings.h"
 
 namespace qd {
@@ -49,12 +52,7 @@ public:
         BeginWidget(Name::Btn);
         pdf_.WriteDictEntryBegin(Name::AP);
         pdf_.WriteNewline();
-        pdf_.WriteDictEntryBegin(Name::N);
-        pdf_.WriteNameKey(Name::On);
-        pdf_.WriteRef(on);
-        pdf_.WriteNameKey(Name::Off);
-        pdf_.WriteRef(off);
-        pdf_.WriteDictEnd();
+        WriteRefDictionary(Name::N, {{Name::On, on}, {Name::Off, off}});
         pdf_.WriteDictEnd();
         pdf_.WriteNameEntry(Name::AS, state);
         pdf_.WriteNameEntry(Name::V, state);
@@ -69,12 +67,7 @@ public:
         BeginWidget(field_.kind == FieldKind::ComboBox ? Name::Ch : Name::Tx);
         pdf_.WriteAppearanceEntry(appearance);
         if (format) {
-            pdf_.WriteDictEntryBegin(Name::AA);
-            pdf_.WriteNameKey(Name::F);
-            pdf_.WriteRef(format);
-            pdf_.WriteNameKey(Name::K);
-            pdf_.WriteRef(keystroke);
-            pdf_.WriteDictEnd();
+            WriteRefDictionary(Name::AA, {{Name::F, format}, {Name::K, keystroke}});
         }
         WriteOptions();
         pdf_.WriteRefEntry(Name::DR, context_.page.resources);
@@ -88,6 +81,16 @@ public:
     }
 
 private:
+    // "/Key <</A 1 0 R/B 2 0 R>>\n"
+    void WriteRefDictionary(Name key, std::initializer_list<std::pair<Name, ObjectNumber>> entries) {
+        pdf_.WriteDictEntryBegin(key);
+        for (const auto& [entry, object] : entries) {
+            pdf_.WriteNameKey(entry);
+            pdf_.WriteRef(object);
+        }
+        pdf_.WriteDictEnd();
+    }
+
     ObjectNumber WriteDateAction(const std::string& function) {
         if (context_.datePattern.empty()) {
             return {};
@@ -142,7 +145,7 @@ private:
         pdf_.WriteNewline();
         for (const std::u16string_view item : items) {
             // The value that is exported, and the text that is shown.
-            pdf_.PutChar('[');
+            pdf_.WriteArrayOpen();
             pdf_.WriteTextString(item, TextEncoding::Utf16);
             pdf_.WriteTextString(item, TextEncoding::Utf16);
             pdf_.WriteArrayEnd();

@@ -28,7 +28,7 @@ void PDFExporter::AddBookmark(TwipPoint position, std::u16string_view name) {
 }
 
 void PDFExporter::WriteDestination(const Destination& destination) {
-    PutChar('[');
+    WriteArrayOpen();
     WriteBareRef(destination.page);
     PutChar(' ');
     WriteNameKey(Name::XYZ);

@@ -39,11 +39,11 @@ void WriteRoleMap(PDFExporter& pdf, const std::set<PDFStructType>& deepHeadings)
     if (deepHeadings.empty()) {
         return;
     }
-    pdf.WriteString("/RoleMap <<");
+    pdf.WriteKey("RoleMap");
+    pdf.WriteDictBegin(false);
     for (const PDFStructType heading : deepHeadings) {
-        pdf.PutChar('/');
-        pdf.WriteString(ToString(heading));
-        pdf.WriteString("/H6");
+        pdf.WriteNameKey(ToString(heading));
+        pdf.WriteNameKey(ToString(H6));
     }
     pdf.WriteDictEnd();
 }
@@ -75,16 +75,15 @@ private:
         if (type == Document) {
             pdf_.WriteType(Name::StructElem);
         }
-        pdf_.WriteString("/S/");
-        pdf_.WriteString(ToString(type));
-        pdf_.WriteNewline();
+        pdf_.WriteNameKey(Name::S);
+        pdf_.WriteNameLine(ToString(type));
         WriteKids(element);
         pdf_.WriteRefEntry(Name::P, parent);
         if (element.GetPageRef()) {
             pdf_.WriteRefEntry(Name::Pg, element.GetPageRef());
         }
         if (type != Table) {
-            WriteAltText("/Alt", element);
+            WriteAltText("Alt", element);
         }
         if (IsLanguage(element.GetLanguage())) {
             pdf_.WriteNameKey(Name::Lang);
@@ -108,7 +107,8 @@ private:
                 kids.push_back({div->GetRange().first, div.get()});
             }
         }
-        pdf_.WriteString("/K[");
+        pdf_.WriteNameKey(Name::K);
+        pdf_.WriteArrayOpen();
         for (const PDFStructKid& kid : kids) {
             std::visit([this](const auto& target) { WriteKid(target); }, kid.target);
         }
@@ -137,14 +137,16 @@ private:
     void WriteKid(const MarkedContentRef& content) {
         pdf_.WriteString(kMarkedContentKidStart);
         pdf_.WriteRef(content.page);
-        pdf_.WriteFormat("/MCID %u>>", content.mcid);
+        pdf_.WriteKey("MCID");
+        pdf_.WriteString(IntToText(content.mcid));
+        pdf_.WriteDictEnd(false);
     }
 
     void WriteKid(const AnnotationRef& annotation) {
         if (objects_.IsWritten(annotation.object)) {
             pdf_.WriteString(kAnnotationKidStart);
             pdf_.WriteRef(annotation.page);
-            pdf_.WriteString("/Obj");
+            pdf_.WriteNameKey("Obj");
             pdf_.WriteRef(annotation.object);
             pdf_.WriteDictEnd(false);
         }
@@ -152,19 +154,28 @@ private:
 
     void WriteAltText(std::string_view key, const PDFStructElem& element) {
         if (!element.GetAltText().empty()) {
-            pdf_.WriteString(key);
+            pdf_.WriteNameKey(key);
             pdf_.WriteTextLine(element.GetAltText());
         }
     }
 
+    void WriteAttributeOwner(std::string_view owner) {
+        pdf_.WriteNameKey("O");
+        pdf_.WriteNameLine(owner);
+    }
+
     void WriteAttributes(const PDFStructElem& element) {
         if (element.GetType() == Table) {
-            pdf_.WriteString("/O/Table\n");
-            WriteAltText("/Summary", element);
+            WriteAttributeOwner("Table");
+            WriteAltText("Summary", element);
         } else if (element.GetType() == TH) {
-            pdf_.WriteString("/O/Table\n/Scope/Column\n");
+            WriteAttributeOwner("Table");
+            pdf_.WriteNameKey("Scope");
+            pdf_.WriteNameLine("Column");
         } else {
-            pdf_.WriteString("/O/Layout\n/Placement/Block\n");
+            WriteAttributeOwner("Layout");
+            pdf_.WriteNameKey("Placement");
+            pdf_.WriteNameLine("Block");
             if (const std::optional<BoundingBox>& box = element.GetBBox()) {
                 pdf_.WriteRect(Name::BBox, TruncateToInt(box->left), TruncateToInt(box->bottom),
                                TruncateToInt(box->right), TruncateToInt(box->top));
@@ -180,13 +191,23 @@ private:
 
 ObjectNumber WritePageParents(PDFExporter& pdf, const PageRecord& page) {
     const ObjectNumber array = pdf.BeginObject();
-    pdf.PutChar('[');
+    pdf.WriteArrayOpen();
     for (const PDFStructElem* element : page.markedContent) {
         pdf.WriteRef(element->GetObjectNumber());
     }
     pdf.WriteArrayEnd();
     pdf.EndObject();
     return array;
+}
+
+// "/Key<<\n/Flag true\n>>\n"
+void WriteFlagDictionary(PDFExporter& pdf, std::string_view key, std::string_view flag) {
+    pdf.WriteNameKey(key);
+    pdf.WriteDictBegin();
+    pdf.WriteKey(flag);
+    pdf.WriteBool(true);
+    pdf.WriteNewline();
+    pdf.WriteDictEnd();
 }
 
 }  // namespace
@@ -213,13 +234,13 @@ void PDFExporter::WriteCatalogStructure() {
     if (!IsTagged()) {
         return;
     }
-    WriteString("/MarkInfo<<\n/Marked true\n>>\n");
+    WriteFlagDictionary(*this, "MarkInfo", "Marked");
     WriteRefEntry(Name::StructTreeRoot, structure_.treeRoot);
     if (document_.language != kNoLanguage) {
         WriteNameKey(Name::Lang);
         WriteStringLine(LookupNameTable482(document_.language));
     }
-    WriteString("/ViewerPreferences<<\n/DisplayDocTitle true\n>>\n");
+    WriteFlagDictionary(*this, "ViewerPreferences", NameText(Name::DisplayDocTitle));
 }
 
 void PDFExporter::WriteStructure() {

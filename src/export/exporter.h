@@ -52,7 +52,7 @@ public:
     void WriteString(std::string_view text) { Write(AsBytes(text)); }
     void PutChar(char c) { WriteString({&c, 1}); }
     void WriteFill(size_t count, char c);
-    void WriteHex(Bytes data);
+    void WriteHexString(Bytes data);  // "<0a1b>"
     // For integers and texts. Floats would depend on the host's locale.
     [[gnu::format(printf, 2, 3)]] void WriteFormat(const char* format, ...);
 
@@ -70,6 +70,7 @@ public:
     void WriteDictEnd(bool newline = true) { WriteString(newline ? ">>\n" : ">>"); }
     void WriteArrayOpen() { PutChar('['); }
     void WriteArrayEnd() { WriteString("]\n"); }
+    void WriteBool(bool value) { WriteString(value ? "true" : "false"); }
     void WriteNewline() { PutChar('\n'); }
     void WriteName(Name name) { WriteString(NameText(name)); }
     void WriteNameKey(Name key);                // "/Key"
@@ -77,6 +78,10 @@ public:
     void WriteNameEntry(Name key, Name value);  // "/Key/Value\n"
     void WriteType(Name type) { WriteNameEntry(Name::Type, type); }
     void WriteSubtype(Name subtype) { WriteNameEntry(Name::Subtype, subtype); }
+    // For names outside the table, given as their text.
+    void WriteNameKey(std::string_view name);       // "/Name"
+    void WriteNameLine(std::string_view name);      // "/Name\n"
+    void WriteKey(std::string_view key);            // "/Key "
     void WriteKey(Name key);                        // "/Key "
     void WriteArrayBegin(Name key);                 // "/Key ["
     void WriteDictEntryBegin(Name key);             // "/Key <<"

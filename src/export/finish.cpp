@@ -1,8 +1,14 @@
 #include "export/exporter.h"
+#include "export/syntax.h"
 #include "support/errors.h"
 
 namespace qd {
 namespace {
+
+// Every page is labelled with its decimal number.
+constexpr std::string_view kDecimalPageLabels = "<</Nums [0 << /S /D >> ]>>";
+// Object 0, the head of the list of free objects.
+constexpr std::string_view kFreeListHead = "0000000000 65535 f \n";
 
 ObjectNumber WriteInfoDictionary(PDFExporter& pdf, const DocumentInfo& info) {
     const auto writeText = [&](Name key, const std::u16string& text) {
@@ -88,14 +94,17 @@ void PDFExporter::WriteCatalog() {
     WriteCatalogNames();
     WriteArrayBegin(Name::OpenAction);
     WriteRef(pages_.records.front().object);
-    WriteString("/XYZ null null null]\n");
-    WriteTextEntry(Name::PageLabels, "<</Nums [0 << /S /D >> ]>>");
+    WriteNameKey(Name::XYZ);
+    WriteString(kKeepView);
+    WriteArrayEnd();
+    WriteTextEntry(Name::PageLabels, kDecimalPageLabels);
     EndDictObject();
 }
 
 void PDFExporter::WriteXrefAndTrailer() {
     objects_.xrefOffset = Offset();
-    WriteFormat("xref\n0 %u\n0000000000 65535 f \n", objects_.Count() + 1);
+    WriteFormat("xref\n0 %u\n", objects_.Count() + 1);
+    WriteString(kFreeListHead);
     for (const uint32_t offset : std::span(objects_.offsets).subspan(1)) {
         WriteFormat("%010u 00000 n \n", offset);
     }
@@ -115,11 +124,11 @@ void PDFExporter::WriteTrailer(std::optional<uint32_t> previousXref) {
         WriteRefEntry(Name::Encrypt, objects_.encrypt);
     }
     if (encryption_ || conformance_.IsPDFA()) {
-        WriteString("/ID[<");
-        WriteHex(document_.fileId);
-        WriteString("><");
-        WriteHex(document_.fileId);
-        WriteString(">]\n");
+        WriteNameKey("ID");
+        WriteArrayOpen();
+        WriteHexString(document_.fileId);
+        WriteHexString(document_.fileId);
+        WriteArrayEnd();
     }
     WriteDictEnd();
     WriteFormat("startxref\n%u\n%%%%EOF\n", objects_.xrefOffset);

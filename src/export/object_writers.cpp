@@ -10,10 +10,10 @@ void PDFExporter::WriteFill(size_t count, char c) {
     WriteString(std::string(count, c));
 }
 
-void PDFExporter::WriteHex(Bytes data) {
-    std::string digits;
-    AppendHex(digits, data);
-    WriteString(digits);
+void PDFExporter::WriteHexString(Bytes data) {
+    std::string text = "<";
+    AppendHex(text, data);
+    WriteString(text + '>');
 }
 
 void PDFExporter::WriteFormat(const char* format, ...) {
@@ -58,6 +58,21 @@ void PDFExporter::EndDictObject() {
 void PDFExporter::WriteNameKey(Name key) {
     PutChar('/');
     WriteName(key);
+}
+
+void PDFExporter::WriteNameKey(std::string_view name) {
+    PutChar('/');
+    WriteString(name);
+}
+
+void PDFExporter::WriteNameLine(std::string_view name) {
+    WriteNameKey(name);
+    WriteNewline();
+}
+
+void PDFExporter::WriteKey(std::string_view key) {
+    WriteNameKey(key);
+    PutChar(' ');
 }
 
 void PDFExporter::WriteNameLine(Name name) {

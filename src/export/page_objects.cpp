@@ -28,7 +28,8 @@ void WriteExtGStateDictionary(PDFExporter& pdf, const PageRecord& page, ObjectNu
     const auto writeStates = [&](std::string_view prefix, std::span<const uint8_t> slots, const AlphaTable& table) {
         for (const uint8_t slot : slots) {
             lines.BeforeItem();
-            pdf.WriteString(" /" + FormatResourceName(prefix, slot));
+            pdf.PutChar(' ');
+            pdf.WriteNameKey(FormatResourceName(prefix, slot));
             pdf.WriteRef(table[slot]);
         }
     };

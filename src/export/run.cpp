@@ -10,6 +10,13 @@
 namespace qd {
 namespace {
 
+constexpr std::string_view kHeader14 = "%PDF-1.4";
+constexpr std::string_view kHeader17 = "%PDF-1.7";
+// Bytes above 127 right after the header tell transfer programs that the file is binary (ISO 32000-1, 7.5.2).
+constexpr std::string_view kBinaryComment = "\r%\xE2\xE3\xCF\xD3\r";
+// The default graphics state's smoothness tolerance.
+constexpr std::string_view kSmoothness = "0.02";
+
 void MakeFileIdentifier(DocumentSettings& document) {
     std::array<uint8_t, 2048> message{};
     const platform::SYSTEMTIME& time = document.exportTime.ToSystemTime();
@@ -135,14 +142,20 @@ void PDFExporter::OpenOutput() {
 }
 
 void PDFExporter::WriteFirstObjects() {
-    WriteString(conformance_.version == PDFVersion::V17 ? "%PDF-1.7" : "%PDF-1.4");
-    WriteString("\r%\xE2\xE3\xCF\xD3\r");
+    WriteString(conformance_.version == PDFVersion::V17 ? kHeader17 : kHeader14);
+    WriteString(kBinaryComment);
 
     objects_.extGState = BeginDictObject();
     WriteType(Name::ExtGState);
-    WriteString("/SA false\n/SM 0.02\n");
+    WriteKey("SA");
+    WriteBool(false);
+    WriteNewline();
+    WriteKey("SM");
+    WriteString(kSmoothness);
+    WriteNewline();
     if (!conformance_.IsPDFA()) {
-        WriteString("/TR2 /Default\n");
+        WriteKey("TR2");
+        WriteNameLine("Default");
     }
     EndDictObject();
 

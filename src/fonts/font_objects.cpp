@@ -40,9 +40,7 @@ constexpr CharacterCollection CollectionOf(FontKind kind) {
 
 void WriteNameValue(PDFExporter& pdf, Name key, std::string_view escapedName) {
     pdf.WriteNameKey(key);
-    pdf.PutChar('/');
-    pdf.WriteString(escapedName);
-    pdf.WriteNewline();
+    pdf.WriteNameLine(escapedName);
 }
 
 ObjectNumber WriteFontFile(PDFExporter& pdf, Bytes program, bool isCff) {
@@ -196,7 +194,8 @@ void WriteCIDSystemInfo(PDFExporter& pdf, const CharacterCollection& collection)
     pdf.WriteLiteralString("Adobe");
     pdf.WriteNameKey(Name::Ordering);
     pdf.WriteLiteralString(collection.ordering);
-    pdf.WriteFormat("/Supplement %d", collection.supplement);
+    pdf.WriteKey("Supplement");
+    pdf.WriteString(IntToText(collection.supplement));
     pdf.WriteDictEnd();
 }
 

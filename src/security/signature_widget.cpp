@@ -33,8 +33,7 @@ void WriteWidgetObject(PDFExporter& pdf, const SignatureField& field, const Page
 
 void WriteXObjectResources(PDFExporter& pdf, std::span<const XObjectResource> xObjects) {
     for (const XObjectResource& xObject : xObjects) {
-        pdf.PutChar('/');
-        pdf.WriteString(xObject.name);
+        pdf.WriteNameKey(xObject.name);
         pdf.WriteRef(xObject.object);
     }
 }

@@ -72,7 +72,10 @@ void PDFExporter::WriteSignatureEntries() {
     const std::string placeholder = ByteRangeEntry(slot.begin, slot.end - 1, std::numeric_limits<int32_t>::max());
     slot.byteRangeSize = placeholder.size();
     WriteString(placeholder);
-    WriteString("/SubFilter/adbe.pkcs7.detached\n/Filter/Adobe.PPKLite\n");
+    WriteNameKey(Name::SubFilter);
+    WriteNameLine("adbe.pkcs7.detached");
+    WriteNameKey(Name::Filter);
+    WriteNameLine("Adobe.PPKLite");
 }
 
 // Signs the revision that has just been ended: `update`, or without one the document's first.
