@@ -2,6 +2,7 @@
 
 #include "export/content.h"
 #include "export/syntax.h"
+#include "render/color_operators.h"
 #include "support/encodings.h"
 
 namespace qd {

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "document/percent_encoding.h"
 #include "export/exporter.h"
 #include "support/host_memory.h"
 
@@ -54,6 +55,10 @@ void PDFExporter::ExtendLinkArea(const TwipRect& box, const StructPosition& posi
 void PDFExporter::EndLink() {
     links_.insideLink = false;
     links_.open.reset();
+}
+
+void PDFExporter::WriteConvertedString(std::u16string_view uri) {
+    WriteLiteralString(ToUriString(uri));
 }
 
 }  // namespace qd

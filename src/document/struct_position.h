@@ -9,9 +9,6 @@
 
 namespace qd {
 
-// The value of a /StructParent or /StructParents entry.
-using ParentTreeKey = uint32_t;
-
 // The paragraph number of what has no place in the text and is read after all of it.
 inline constexpr int32_t kAfterAllParagraphs = std::numeric_limits<int32_t>::max();
 

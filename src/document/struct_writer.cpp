@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "document/struct_description.h"
 #include "document/struct_tree_iterator.h"
 #include "export/exporter.h"
 
@@ -211,6 +212,14 @@ void WriteFlagDictionary(PDFExporter& pdf, std::string_view key, std::string_vie
 }
 
 }  // namespace
+
+void PDFExporter::ReadStructureDescription() {
+    if (const StructureDescription* description = Settings().structure) {
+        structure_.tree = BuildStructureTree(description);
+        document_.language = description->language;
+        SetConformance(PDFVersion::V17);
+    }
+}
 
 void PDFExporter::WriteStructTreeRoot() {
     if (!IsTagged()) {

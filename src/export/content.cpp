@@ -47,14 +47,6 @@ void WriteAlphaTable(PDFExporter& pdf, const AlphaTable& table, std::string_view
 
 }  // namespace
 
-void AppendColor(std::string& out, const ColorTriple& color, std::string_view operation) {
-    for (const float component : {color.red, color.green, color.blue}) {
-        AppendFloat(out, component);
-        out += ' ';
-    }
-    out += operation;
-}
-
 void PDFExporter::BeginPageContent() {
     content_.page = "/GS1 gs\n/CS1 cs\n";
     if (document_.background) {
@@ -69,14 +61,6 @@ void PDFExporter::BeginPageContent() {
 
 void PDFExporter::EndPageContent() {
     pages_.current->contentStreams.push_back(WriteCompressedStreamObject(AsBytes(content_.page)));
-}
-
-void PDFExporter::WriteFillColor(const ColorTriple& color) {
-    AppendColor(content_.Current(), color, "rg\r\n");
-}
-
-void PDFExporter::WriteStrokeColor(const ColorTriple& color) {
-    AppendColor(content_.Current(), color, "RG\r\n");
 }
 
 void PDFExporter::WriteDashPattern(std::span<const float> dashes, float phase) {

@@ -104,7 +104,6 @@ public:
     void WriteTextString(std::u16string_view text, TextEncoding encoding = TextEncoding::Shortest);
     void WriteTextLine(std::u16string_view text);  // As UTF-16BE.
     void WriteAnsiString(std::u16string_view text);
-    void WriteConvertedString(std::u16string_view uri);  // As percent-encoded UTF-8.
     void WriteStream(Bytes data);
     // Ends the open dictionary, which must hold the length, and then the object with its stream.
     void EndStreamObject(Bytes data);
@@ -115,13 +114,14 @@ public:
     // A new object whose dictionary holds no more than the filter and the length.
     ObjectNumber WriteCompressedStreamObject(Bytes data);
 
+    // document/links.cpp
+    void WriteConvertedString(std::u16string_view uri);  // As percent-encoded UTF-8.
+
     // export/content.cpp: operators, for the page or for the form that is being collected
     void ContentWrite(std::string_view text) { content_.Current() += text; }
     void ContentPutChar(char c) { content_.Current() += c; }
     void ContentWriteFixed(int64_t value, int32_t divisor) { ContentWrite(FormatFixed(value, divisor)); }
     void ContentWriteHex4(uint16_t code) { AppendHex4(content_.Current(), code); }
-    void WriteFillColor(const ColorTriple& color);
-    void WriteStrokeColor(const ColorTriple& color);
     void WriteDashPattern(std::span<const float> dashes, float phase);
     void WriteLineCap(std::u16string_view cap);
     void WriteLineJoin(std::u16string_view join);
@@ -136,7 +136,9 @@ public:
     uint8_t AllocFillAlpha(uint8_t alpha);
     uint8_t AllocStrokeAlpha(uint8_t alpha);
 
-    // render/: operators for what is given in twips
+    // render/: operators for what is given in twips or as colours
+    void WriteFillColor(const ColorTriple& color);
+    void WriteStrokeColor(const ColorTriple& color);
     void WriteMatrix(const Matrix& matrix);
     void WriteClip(std::string_view path, FillRule rule);
     // Paints the XObject "/I" + number under the given matrices, which apply to nothing else.
@@ -146,7 +148,6 @@ private:
     // export/: the run, pages and the finish
     const HostExportSettings& Settings() const { return *host_.settings; }
     void Initialize();
-    void ReadStructureDescription();
     void ReadDocumentInfo();
     void OpenOutput();
     void WriteFirstObjects();
@@ -246,6 +247,8 @@ private:
     // Numbers the resource on its first use, lists it on the current page, and returns its number.
     uint32_t UseFontResource(FontResource& resource);
     void WriteFonts();
+    // From the document's seed, before any font is used.
+    void SeedSubsetTags();
     void WriteCompositeFont(PDFFont& font);
     void WriteSimpleFont(PDFFont& font);
 
@@ -261,6 +264,7 @@ private:
 
     // document/: structure
     bool IsTagged() const { return structure_.tree != nullptr; }
+    void ReadStructureDescription();
     void WriteStructTreeRoot();
     void WriteCatalogStructure();
     // The elements and the parent tree. Every annotation must be in the file by then.

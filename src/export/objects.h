@@ -54,6 +54,9 @@ private:
     uint32_t size_ = 0;
 };
 
+// The value of a /StructParent or /StructParents entry, a key in the parent tree.
+using ParentTreeKey = uint32_t;
+
 struct ObjectTable {
     uint32_t Count() const { return static_cast<uint32_t>(offsets.size() - 1); }
     // Every number given out so far.

@@ -1,8 +1,6 @@
 #include <cstring>
 
-#include "document/struct_description.h"
 #include "export/exporter.h"
-#include "fonts/subset_tag.h"
 #include "support/errors.h"
 #include "support/host_memory.h"
 #include "support/text.h"
@@ -84,7 +82,7 @@ void PDFExporter::Initialize() {
         ThrowError(Result::Failure);
     }
     MakeFileIdentifier(document_);
-    SeedSubsetTag(std::span(document_.seed).first<SubsetTagCounter::kLetters>());
+    SeedSubsetTags();
     UpdatePDFAMode((Settings().options & QD_OPTION_PDFA) != 0);
     ReadStructureDescription();
     CollectEmbeddedFiles(Settings().attachments);
@@ -103,14 +101,6 @@ void PDFExporter::Initialize() {
     WriteFirstObjects();
     ReserveMainSignature();
     WriteEmbeddedFiles();
-}
-
-void PDFExporter::ReadStructureDescription() {
-    if (const StructureDescription* description = Settings().structure) {
-        structure_.tree = BuildStructureTree(description);
-        document_.language = description->language;
-        SetConformance(PDFVersion::V17);
-    }
 }
 
 void PDFExporter::ReadDocumentInfo() {

@@ -1,5 +1,6 @@
 // From a request to the record of a font.
 #include "export/exporter.h"
+#include "fonts/subset_tag.h"
 #include "support/errors.h"
 #include "support/text.h"
 
@@ -91,6 +92,10 @@ uint32_t PDFExporter::UseFontResource(FontResource& resource) {
     }
     pages_.current->AddSortedPair(resource.number, resource.object);
     return resource.number;
+}
+
+void PDFExporter::SeedSubsetTags() {
+    SeedSubsetTag(std::span(document_.seed).first<SubsetTagCounter::kLetters>());
 }
 
 }  // namespace qd
