@@ -45,7 +45,7 @@ void WriteAction(PDFExporter& pdf, const LinkTarget& target, ObjectNumber file) 
             pdf.PutChar('0');
             pdf.WriteNameKey(Name::XYZ);
             pdf.WriteString(kKeepView);
-            pdf.PutChar(']');
+            pdf.WriteArrayEnd(false);
         }
         pdf.WriteNameKey(Name::F);
         pdf.WriteRef(file);

@@ -69,7 +69,7 @@ public:
     void WriteDictBegin(bool newline = true) { WriteString(newline ? "<<\n" : "<<"); }
     void WriteDictEnd(bool newline = true) { WriteString(newline ? ">>\n" : ">>"); }
     void WriteArrayOpen() { PutChar('['); }
-    void WriteArrayEnd() { WriteString("]\n"); }
+    void WriteArrayEnd(bool newline = true) { WriteString(newline ? "]\n" : "]"); }
     void WriteBool(bool value) { WriteString(value ? "true" : "false"); }
     void WriteNewline() { PutChar('\n'); }
     void WriteName(Name name) { WriteString(NameText(name)); }

@@ -179,13 +179,21 @@ void WriteCIDWidths(PDFExporter& pdf, const std::vector<WidthRange>& ranges, int
             pdf.WriteFormat(" %d", width);
         } else if (first == last) {
             nextInList ? pdf.WriteArrayEnd() : lines.BeforeItem();
-            pdf.WriteFormat("%d [%d", first, width);
+            pdf.WriteString(IntToText(first) + ' ');
+            pdf.WriteArrayOpen();
+            pdf.WriteString(IntToText(width));
         } else {
-            pdf.WriteFormat("%s%d %d %d\n", nextInList ? "]\n" : "", first, last, width);
+            if (nextInList) {
+                pdf.WriteArrayEnd();
+            }
+            pdf.WriteFormat("%d %d %d\n", first, last, width);
         }
         nextInList = first == last ? std::optional(first + 1) : std::nullopt;
     }
-    pdf.WriteString(nextInList ? "]]\n" : "]\n");
+    if (nextInList) {
+        pdf.WriteArrayEnd(false);
+    }
+    pdf.WriteArrayEnd();
 }
 
 void WriteCIDSystemInfo(PDFExporter& pdf, const CharacterCollection& collection) {
