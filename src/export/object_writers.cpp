@@ -36,7 +36,7 @@ ObjectNumber PDFExporter::BeginObject() {
 void PDFExporter::BeginObject(ObjectNumber reserved) {
     objects_.OffsetOf(reserved) = Offset();
     objects_.current = reserved;
-    WriteString(IntToText(reserved.Value()));
+    WriteString(IntToText(objects_.IndexOf(reserved)));
     WriteString(" 0 obj\n");
 }
 

@@ -7,12 +7,12 @@
 
 namespace qd {
 
-class PDFExporter;
 class ObjectBlock;
 struct ObjectTable;
 
-// The number of an object in the file, or none. Only the object table gives one out, and only the exporter's writers
-// put one into the file; there is no arithmetic on it, so a reference cannot point past what was reserved.
+// The number of an object in the file, or none. Only the object table gives one out and tells its value, and only the
+// exporter's writers put one into the file; there is no arithmetic on it, so a reference cannot point past what was
+// reserved.
 class ObjectNumber {
 public:
     constexpr ObjectNumber() = default;  // None.
@@ -22,7 +22,6 @@ public:
     constexpr bool operator<(const ObjectNumber& other) const { return value_ < other.value_; }
 
 private:
-    friend class PDFExporter;
     friend class ObjectBlock;
     friend struct ObjectTable;
 
