@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <random>
 
-#include "export/support/bytes.h"
 #include "host/input.h"
 #include "modes.h"
 #include "platform/font_testing.h"
+#include "support/bytes.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 

@@ -2,8 +2,8 @@
 
 #include <zlib.h>
 
-#include "export/support/byte_reader.h"
 #include "modes.h"
+#include "support/byte_reader.h"
 #include "support/pictures.h"
 
 namespace {

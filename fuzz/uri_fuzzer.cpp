@@ -5,7 +5,7 @@
 
 #include "document/link_target.h"
 #include "document/percent_encoding.h"
-#include "export/support/text.h"
+#include "support/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string input(data, data + size);

@@ -1,5 +1,6 @@
 #include "export/exporter.h"
 #include "export/line_breaker.h"
+#include "export/syntax.h"
 
 namespace qd {
 namespace {
@@ -11,10 +12,10 @@ constexpr int kAppendOnly = 2;
 // The file specification of a link to a file, written on first use. 0 for other links.
 ObjectNumber WriteFileSpecification(PDFExporter& pdf, const LinkTarget& target, LinkState& links) {
     if (target.action != LinkAction::Launch && target.action != LinkAction::GoToRemote) {
-        return 0;
+        return {};
     }
     ObjectNumber& object = links.fileSpecifications[target.text];
-    if (object == 0) {
+    if (!object) {
         object = pdf.BeginDictObject();
         pdf.WriteType(Name::Filespec);
         pdf.WriteNameKey(Name::F);
@@ -39,7 +40,12 @@ void WriteAction(PDFExporter& pdf, const LinkTarget& target, ObjectNumber file) 
             pdf.WriteTextString(target.destination, TextEncoding::Utf16);
         } else if (target.action == LinkAction::GoToRemote) {
             // The entry is required, and readers drop a link that lacks it. This is the other document's first page.
-            pdf.WriteString("/D[0/XYZ null null null]");
+            pdf.WriteNameKey(Name::D);
+            pdf.WriteArrayOpen();
+            pdf.PutChar('0');
+            pdf.WriteNameKey(Name::XYZ);
+            pdf.WriteString(kKeepView);
+            pdf.WriteArrayEnd(false);
         }
         pdf.WriteNameKey(Name::F);
         pdf.WriteRef(file);
@@ -51,7 +57,7 @@ void WriteAction(PDFExporter& pdf, const LinkTarget& target, ObjectNumber file) 
 
 ObjectNumber PDFExporter::WriteLinkAnnotation(const LinkRecord& link) {
     const ObjectNumber file = WriteFileSpecification(*this, link.target, links_);
-    const ObjectNumber object = link.annotation != 0 ? link.annotation : ReserveObjectNumbers(1);
+    const ObjectNumber object = link.annotation ? link.annotation : ReserveObjectNumber();
     BeginDictObject(object);
     WriteType(Name::Annot);
     WriteSubtype(Name::Link);
@@ -93,13 +99,13 @@ std::vector<ObjectNumber> PDFExporter::WritePageLinks(std::span<const LinkRecord
 
 ObjectNumber PDFExporter::WriteAnnotations(const PageRecord& page) {
     if (page.links.empty() && page.widgets.empty()) {
-        return 0;
+        return {};
     }
     std::vector<ObjectNumber> annotations = WritePageLinks(page.links);
     annotations.insert(annotations.end(), page.widgets.begin(), page.widgets.end());
 
     const ObjectNumber array = BeginObject();
-    PutChar('[');
+    WriteArrayOpen();
     LineBreaker(*this).WriteRefsAndEnd(annotations);
     EndObject();
     return array;

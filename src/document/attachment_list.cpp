@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "document/uri.h"
-#include "export/support/encodings.h"
-#include "export/support/errors.h"
-#include "export/support/record_cursor.h"
-#include "export/support/text.h"
 #include "export/syntax.h"
 #include "qd/records.h"
+#include "support/encodings.h"
+#include "support/errors.h"
+#include "support/record_cursor.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "export/support/byte_reader.h"
-#include "export/support/date_time.h"
 #include "qd/platform.h"
+#include "support/byte_reader.h"
+#include "support/date_time.h"
 
 namespace qd {
 

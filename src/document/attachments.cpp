@@ -2,8 +2,8 @@
 
 #include "export/exporter.h"
 #include "export/file_io.h"
-#include "export/support/encodings.h"
 #include "export/syntax.h"
+#include "support/encodings.h"
 
 namespace qd {
 namespace {
@@ -22,7 +22,8 @@ ObjectNumber WriteFileStream(PDFExporter& pdf, const EmbeddedFileRecord& record,
     }
     const ObjectNumber object = pdf.BeginDictObject();
     pdf.WriteType(Name::EmbeddedFile);
-    pdf.WriteString("/Subtype/" + record.mimeType + "\n");
+    pdf.WriteNameKey(Name::Subtype);
+    pdf.WriteNameLine(record.mimeType);
     const Bytes stored = pdf.WriteFlateFilter(fromFile.empty() ? record.inlineData : fromFile.Span());
     pdf.WriteIntEntryLn(Name::Length, std::ssize(stored));
     pdf.WriteIntEntryLn(Name::DL, record.size);
@@ -53,15 +54,19 @@ void WriteFileSpecification(PDFExporter& pdf, ObjectNumber object, const Embedde
     pdf.BeginDictObject(object);
     pdf.WriteType(Name::Filespec);
     if (!record.relationship.empty()) {
-        pdf.WriteString("/AFRelationship/" + record.relationship + "\n");
+        pdf.WriteNameKey(Name::AFRelationship);
+        pdf.WriteNameLine(record.relationship);
     }
     pdf.WriteNameKey(Name::Desc);
     pdf.WriteTextString(record.description);
-    pdf.WriteString("\n/F");
+    pdf.WriteNewline();
+    pdf.WriteNameKey(Name::F);
     pdf.WriteLiteralString(NarrowName(record));
-    pdf.WriteString("\n/UF");
+    pdf.WriteNewline();
+    pdf.WriteNameKey(Name::UF);
     pdf.WriteTextString(record.name);
-    pdf.WriteString("\n/EF\n");
+    pdf.WriteNewline();
+    pdf.WriteNameLine(Name::EF);
     pdf.WriteDictBegin();
     pdf.WriteRefEntry(Name::UF, stream);
     pdf.WriteRefEntry(Name::F, stream);
@@ -111,11 +116,12 @@ void PDFExporter::WriteEmbeddedFiles() {
     if (attachments_.records.empty()) {
         return;
     }
-    attachments_.nameTree = ReserveObjectNumbers(1);
-    ObjectNumber specification = ReserveObjectNumbers(attachments_.records.size());
-    for (const EmbeddedFileRecord& record : attachments_.records) {
-        WriteFileSpecification(*this, specification, record, WriteFileStream(*this, record, document_));
-        attachments_.fileSpecifications.push_back(specification++);
+    attachments_.nameTree = ReserveObjectNumber();
+    const ObjectBlock specifications = ReserveObjectNumbers(static_cast<uint32_t>(attachments_.records.size()));
+    for (uint32_t i = 0; i < specifications.Size(); ++i) {
+        const EmbeddedFileRecord& record = attachments_.records[i];
+        WriteFileSpecification(*this, specifications[i], record, WriteFileStream(*this, record, document_));
+        attachments_.fileSpecifications.push_back(specifications[i]);
     }
     WriteFileTree(*this, attachments_);
 }

@@ -2,7 +2,7 @@
 
 #include "document/attachment_list.h"
 #include "export/objects.h"
-#include "export/support/global_memory_block.h"
+#include "support/global_memory_block.h"
 
 namespace qd {
 
@@ -12,7 +12,7 @@ struct Attachments {
     std::vector<EmbeddedFileRecord> records;
 
     // Once they are written.
-    ObjectNumber nameTree = 0;
+    ObjectNumber nameTree;
     std::vector<ObjectNumber> fileSpecifications;
 };
 

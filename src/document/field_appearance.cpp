@@ -1,8 +1,9 @@
 #include "document/field_appearance.h"
 
 #include "export/content.h"
-#include "export/support/encodings.h"
 #include "export/syntax.h"
+#include "render/color_operators.h"
+#include "support/encodings.h"
 
 namespace qd {
 namespace {

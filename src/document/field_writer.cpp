@@ -1,6 +1,9 @@
 #include "document/field_writer.h"
 
-#include "export/support/encodings.h"
+#include <initializer_list>
+#include <utility>
+
+#include "support/encodings.h"
 
 namespace qd {
 namespace {
@@ -47,7 +50,10 @@ public:
         const ObjectNumber off = WriteAppearance(CheckAppearance(field_, context_.font, field_.offSymbol));
         const Name state = field_.checked ? Name::On : Name::Off;
         BeginWidget(Name::Btn);
-        pdf_.WriteFormat("/AP <<\n/N <</On %u 0 R/Off %u 0 R>>\n>>\n", on, off);
+        pdf_.WriteDictEntryBegin(Name::AP);
+        pdf_.WriteNewline();
+        WriteRefDictionary(Name::N, {{Name::On, on}, {Name::Off, off}});
+        pdf_.WriteDictEnd();
         pdf_.WriteNameEntry(Name::AS, state);
         pdf_.WriteNameEntry(Name::V, state);
         EndWidget();
@@ -60,8 +66,8 @@ public:
             WriteAppearance(TextAppearance(field_, context_.font, context_.structParent.has_value()));
         BeginWidget(field_.kind == FieldKind::ComboBox ? Name::Ch : Name::Tx);
         pdf_.WriteAppearanceEntry(appearance);
-        if (format != 0) {
-            pdf_.WriteFormat("/AA <</F %u 0 R/K %u 0 R>>\n", format, keystroke);
+        if (format) {
+            WriteRefDictionary(Name::AA, {{Name::F, format}, {Name::K, keystroke}});
         }
         WriteOptions();
         pdf_.WriteRefEntry(Name::DR, context_.page.resources);
@@ -75,9 +81,19 @@ public:
     }
 
 private:
+    // "/Key <</A 1 0 R/B 2 0 R>>\n"
+    void WriteRefDictionary(Name key, std::initializer_list<std::pair<Name, ObjectNumber>> entries) {
+        pdf_.WriteDictEntryBegin(key);
+        for (const auto& [entry, object] : entries) {
+            pdf_.WriteNameKey(entry);
+            pdf_.WriteRef(object);
+        }
+        pdf_.WriteDictEnd();
+    }
+
     ObjectNumber WriteDateAction(const std::string& function) {
         if (context_.datePattern.empty()) {
-            return 0;
+            return {};
         }
         const ObjectNumber action = pdf_.BeginDictObject();
         pdf_.WriteNameKey(Name::JS);
@@ -129,7 +145,7 @@ private:
         pdf_.WriteNewline();
         for (const std::u16string_view item : items) {
             // The value that is exported, and the text that is shown.
-            pdf_.PutChar('[');
+            pdf_.WriteArrayOpen();
             pdf_.WriteTextString(item, TextEncoding::Utf16);
             pdf_.WriteTextString(item, TextEncoding::Utf16);
             pdf_.WriteArrayEnd();

@@ -1,6 +1,6 @@
 #include "document/form_field.h"
 
-#include "export/support/text.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

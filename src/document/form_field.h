@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "export/objects.h"
-#include "export/support/geometry.h"
 #include "fonts/text_run_buffer.h"
+#include "support/geometry.h"
 #include "svg/color_triple.h"
 
 namespace qd {

@@ -1,7 +1,7 @@
 #include "document/field_writer.h"
 #include "export/exporter.h"
-#include "export/support/errors.h"
-#include "export/support/text.h"
+#include "support/errors.h"
+#include "support/text.h"
 #include "svg/color.h"
 
 namespace qd {
@@ -81,7 +81,7 @@ void PDFExporter::BeginFormField(FieldProperties properties) {
     if (properties.name.empty()) {
         properties.name = u"__ff" + Widen(IntToText(forms_.fieldCount));
     }
-    page.widgets.push_back(ReserveObjectNumbers(1));
+    page.widgets.push_back(ReserveObjectNumber());
     forms_.field.emplace(std::move(properties), page.widgets.back());
 }
 

@@ -1,6 +1,6 @@
 #include "document/link_target.h"
 
-#include "export/support/text.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

@@ -1,7 +1,8 @@
 #include <utility>
 
+#include "document/percent_encoding.h"
 #include "export/exporter.h"
-#include "export/support/host_memory.h"
+#include "support/host_memory.h"
 
 namespace qd {
 
@@ -44,7 +45,7 @@ void PDFExporter::ExtendLinkArea(const TwipRect& box, const StructPosition& posi
     link.area = page.FlipRect(box);
     if (IsTagged()) {
         StructTree& tree = *structure_.tree;
-        link.annotation = ReserveObjectNumbers(1);
+        link.annotation = ReserveObjectNumber();
         // Text inside a Form XObject has no marked content, and so has no element yet.
         link.structParent =
             tree.AddAnnotation(element != nullptr ? *element : tree.AddLink(position), link.annotation, position);
@@ -54,6 +55,10 @@ void PDFExporter::ExtendLinkArea(const TwipRect& box, const StructPosition& posi
 void PDFExporter::EndLink() {
     links_.insideLink = false;
     links_.open.reset();
+}
+
+void PDFExporter::WriteConvertedString(std::u16string_view uri) {
+    WriteLiteralString(ToUriString(uri));
 }
 
 }  // namespace qd

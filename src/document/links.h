@@ -6,7 +6,7 @@
 
 #include "document/link_target.h"
 #include "document/struct_position.h"
-#include "export/support/geometry.h"
+#include "support/geometry.h"
 
 namespace qd {
 
@@ -21,7 +21,7 @@ struct LinkRecord {
     TwipRect area;  // With y upwards.
 
     // A tagged export gives out both when the run is drawn, since the structure refers to the annotation.
-    ObjectNumber annotation = 0;
+    ObjectNumber annotation;
     ParentTreeKey structParent = 0;
 };
 

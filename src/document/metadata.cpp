@@ -80,22 +80,23 @@ void PDFExporter::WriteIccProfile() {
 }
 
 void PDFExporter::WriteOutputIntents() {
-    if (metadata_.iccProfile == 0) {
+    if (!metadata_.iccProfile) {
         return;
     }
     const auto writeEntry = [this](std::string_view key, std::string_view text) {
-        WriteString(key);
+        WriteNameKey(key);
         WriteStringLine(text);
     };
     WriteArrayBegin(Name::OutputIntents);
     WriteNewline();
     WriteDictBegin();
     WriteType(Name::OutputIntent);
-    WriteString("/S/GTS_PDFA1\n");
-    writeEntry("/Info", "sRGB IEC61966-2.1");
-    writeEntry("/OutputCondition", "");
-    writeEntry("/OutputConditionIdentifier", "Custom");
-    writeEntry("/RegistryName", "http://www.color.org");
+    WriteNameKey(Name::S);
+    WriteNameLine("GTS_PDFA1");
+    writeEntry(NameText(Name::Info), "sRGB IEC61966-2.1");
+    writeEntry("OutputCondition", "");
+    writeEntry("OutputConditionIdentifier", "Custom");
+    writeEntry("RegistryName", "http://www.color.org");
     WriteRefEntry(Name::DestOutputProfile, metadata_.iccProfile);
     WriteDictEnd();
     WriteArrayEnd();

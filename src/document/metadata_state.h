@@ -10,8 +10,8 @@ struct MetadataState {
     // The host's rdf:Description elements in UTF-8, each with a line end.
     std::string customXmp;
 
-    ObjectNumber packet = 0;
-    ObjectNumber iccProfile = 0;
+    ObjectNumber packet;
+    ObjectNumber iccProfile;
 };
 
 }  // namespace qd

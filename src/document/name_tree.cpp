@@ -10,7 +10,7 @@ constexpr size_t kNodeSize = 32;
 constexpr size_t kLargestNode = kNodeSize + 1;
 
 struct Node {
-    ObjectNumber object = 0;
+    ObjectNumber object;
     std::u16string_view first;
     std::u16string_view last;
 };
@@ -83,7 +83,7 @@ private:
 
 ObjectNumber WriteNameTree(PDFExporter& pdf, std::span<const NameTreeEntry> entries, TextEncoding encoding) {
     if (entries.empty()) {
-        return 0;
+        return {};
     }
     NameTreeWriter writer(pdf, encoding);
     if (entries.size() <= kNodeSize) {

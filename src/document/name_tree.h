@@ -9,7 +9,7 @@ namespace qd {
 
 struct NameTreeEntry {
     std::u16string name;
-    ObjectNumber object = 0;
+    ObjectNumber object;
 };
 
 // Writes a name tree (ISO 32000-1, 7.9.6) over entries that are sorted by name. Returns its root, or 0 when there are

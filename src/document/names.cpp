@@ -1,8 +1,8 @@
 #include "document/name_tree.h"
 #include "export/exporter.h"
 #include "export/line_breaker.h"
-#include "export/support/host_memory.h"
-#include "export/support/text.h"
+#include "support/host_memory.h"
+#include "support/text.h"
 
 namespace qd {
 
@@ -28,8 +28,11 @@ void PDFExporter::AddBookmark(TwipPoint position, std::u16string_view name) {
 }
 
 void PDFExporter::WriteDestination(const Destination& destination) {
-    WriteFormat("[%u 0 R /XYZ %d %d null]\n", destination.page, destination.point.x / kTwipsPerPoint,
-                destination.point.y / kTwipsPerPoint);
+    WriteArrayOpen();
+    WriteBareRef(destination.page);
+    PutChar(' ');
+    WriteNameKey(Name::XYZ);
+    WriteFormat(" %d %d null]\n", destination.point.x / kTwipsPerPoint, destination.point.y / kTwipsPerPoint);
 }
 
 ObjectNumber PDFExporter::WriteNamedDests() {
@@ -62,11 +65,11 @@ ObjectNumber PDFExporter::WriteJavaScripts() {
 void PDFExporter::WriteNames() {
     const ObjectNumber destinations = WriteNamedDests();
     const ObjectNumber scripts = WriteJavaScripts();
-    if (destinations == 0 && scripts == 0 && attachments_.nameTree == 0) {
+    if (!destinations && !scripts && !attachments_.nameTree) {
         return;
     }
     const auto writeTree = [this](Name key, ObjectNumber root) {
-        if (root != 0) {
+        if (root) {
             WriteRefEntry(key, root);
         }
     };
@@ -78,7 +81,7 @@ void PDFExporter::WriteNames() {
 }
 
 void PDFExporter::WriteCatalogNames() {
-    if (names_.dictionary != 0) {
+    if (names_.dictionary) {
         WriteRefEntry(Name::Names, names_.dictionary);
     }
     if (conformance_.IsPDFA() && !attachments_.records.empty()) {

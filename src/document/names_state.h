@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "export/objects.h"
-#include "export/support/geometry.h"
+#include "support/geometry.h"
 
 namespace qd {
 
 struct Destination {
-    ObjectNumber page = 0;
+    ObjectNumber page;
     TwipPoint point;  // With y upwards.
 };
 
@@ -20,7 +20,7 @@ struct NamesState {
     std::vector<std::u16string> scripts;
 
     // Once it is written, if there was anything to list.
-    ObjectNumber dictionary = 0;
+    ObjectNumber dictionary;
 };
 
 }  // namespace qd

@@ -1,8 +1,8 @@
 #include "document/percent_encoding.h"
 
-#include "export/support/encodings.h"
-#include "export/support/numbers.h"
-#include "export/support/text.h"
+#include "support/encodings.h"
+#include "support/numbers.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/support/bytes.h"
+#include "support/bytes.h"
 
 namespace qd {
 

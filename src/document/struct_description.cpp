@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "document/struct_search.h"
-#include "export/support/errors.h"
-#include "export/support/host_memory.h"
-#include "export/support/numbers.h"
+#include "support/errors.h"
+#include "support/host_memory.h"
+#include "support/numbers.h"
 
 namespace qd {
 namespace {

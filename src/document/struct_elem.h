@@ -98,8 +98,8 @@ private:
 
     PDFStructType type_;
     ParagraphRange range_;
-    ObjectNumber page_ = 0;
-    ObjectNumber objectNumber_ = 0;
+    ObjectNumber page_;
+    ObjectNumber objectNumber_;
     LanguageId language_ = kNoLanguage;
     std::optional<BoundingBox> box_;
     std::u16string altText_;

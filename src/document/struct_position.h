@@ -9,9 +9,6 @@
 
 namespace qd {
 
-// The value of a /StructParent or /StructParents entry.
-using ParentTreeKey = uint32_t;
-
 // The paragraph number of what has no place in the text and is read after all of it.
 inline constexpr int32_t kAfterAllParagraphs = std::numeric_limits<int32_t>::max();
 
@@ -26,7 +23,7 @@ struct StructPosition {
     PDFStructType type = PDFStructType::P;
     int32_t listLevel = 0;
     int32_t textMeaning = kTextMeaningBody;
-    ObjectNumber page = 0;
+    ObjectNumber page;
 };
 
 // Paragraph numbers from first to last. An element that was given none, such as a table's head, has -1.

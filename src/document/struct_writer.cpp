@@ -2,6 +2,7 @@
 #include <cmath>
 #include <set>
 
+#include "document/struct_description.h"
 #include "document/struct_tree_iterator.h"
 #include "export/exporter.h"
 
@@ -9,6 +10,10 @@ namespace qd {
 namespace {
 
 using enum PDFStructType;
+
+// The kids that point into a page, with the spacing that readers have always been given.
+constexpr std::string_view kMarkedContentKidStart = " << /Type /MCR /Pg";
+constexpr std::string_view kAnnotationKidStart = " << /Type /OBJR /Pg";
 
 // Such a paragraph is left out of the file.
 bool IsEmptyParagraph(const PDFStructElem& element) {
@@ -36,11 +41,11 @@ void WriteRoleMap(PDFExporter& pdf, const std::set<PDFStructType>& deepHeadings)
     if (deepHeadings.empty()) {
         return;
     }
-    pdf.WriteString("/RoleMap <<");
+    pdf.WriteKey("RoleMap");
+    pdf.WriteDictBegin(false);
     for (const PDFStructType heading : deepHeadings) {
-        pdf.PutChar('/');
-        pdf.WriteString(ToString(heading));
-        pdf.WriteString("/H6");
+        pdf.WriteNameKey(ToString(heading));
+        pdf.WriteNameKey(ToString(H6));
     }
     pdf.WriteDictEnd();
 }
@@ -72,23 +77,22 @@ private:
         if (type == Document) {
             pdf_.WriteType(Name::StructElem);
         }
-        pdf_.WriteString("/S/");
-        pdf_.WriteString(ToString(type));
-        pdf_.WriteNewline();
+        pdf_.WriteNameKey(Name::S);
+        pdf_.WriteNameLine(ToString(type));
         WriteKids(element);
         pdf_.WriteRefEntry(Name::P, parent);
-        if (element.GetPageRef() != 0) {
+        if (element.GetPageRef()) {
             pdf_.WriteRefEntry(Name::Pg, element.GetPageRef());
         }
         if (type != Table) {
-            WriteAltText("/Alt", element);
+            WriteAltText("Alt", element);
         }
         if (IsLanguage(element.GetLanguage())) {
             pdf_.WriteNameKey(Name::Lang);
             pdf_.WriteStringLine(LookupNameTable482(element.GetLanguage()));
         }
         if (type == Table || type == TH || type == Figure) {
-            const ObjectNumber attributes = pdf_.ReserveObjectNumbers(1);
+            const ObjectNumber attributes = pdf_.ReserveObjectNumber();
             pdf_.WriteRefEntry(Name::A, attributes);
             pdf_.EndDictObject();
             pdf_.BeginDictObject(attributes);
@@ -105,7 +109,8 @@ private:
                 kids.push_back({div->GetRange().first, div.get()});
             }
         }
-        pdf_.WriteString("/K[");
+        pdf_.WriteNameKey(Name::K);
+        pdf_.WriteArrayOpen();
         for (const PDFStructKid& kid : kids) {
             std::visit([this](const auto& target) { WriteKid(target); }, kid.target);
         }
@@ -126,36 +131,53 @@ private:
 
     void WriteKid(PDFStructElem* child) {
         if (!IsEmptyParagraph(*child)) {
-            child->SetObjectNumber(pdf_.ReserveObjectNumbers(1));
+            child->SetObjectNumber(pdf_.ReserveObjectNumber());
             pdf_.WriteRef(child->GetObjectNumber());
         }
     }
 
     void WriteKid(const MarkedContentRef& content) {
-        pdf_.WriteFormat(" << /Type /MCR /Pg %u 0 R/MCID %u>>", content.page, content.mcid);
+        pdf_.WriteString(kMarkedContentKidStart);
+        pdf_.WriteRef(content.page);
+        pdf_.WriteKey("MCID");
+        pdf_.WriteString(IntToText(content.mcid));
+        pdf_.WriteDictEnd(false);
     }
 
     void WriteKid(const AnnotationRef& annotation) {
         if (objects_.IsWritten(annotation.object)) {
-            pdf_.WriteFormat(" << /Type /OBJR /Pg %u 0 R/Obj %u 0 R>>", annotation.page, annotation.object);
+            pdf_.WriteString(kAnnotationKidStart);
+            pdf_.WriteRef(annotation.page);
+            pdf_.WriteNameKey("Obj");
+            pdf_.WriteRef(annotation.object);
+            pdf_.WriteDictEnd(false);
         }
     }
 
     void WriteAltText(std::string_view key, const PDFStructElem& element) {
         if (!element.GetAltText().empty()) {
-            pdf_.WriteString(key);
+            pdf_.WriteNameKey(key);
             pdf_.WriteTextLine(element.GetAltText());
         }
     }
 
+    void WriteAttributeOwner(std::string_view owner) {
+        pdf_.WriteNameKey("O");
+        pdf_.WriteNameLine(owner);
+    }
+
     void WriteAttributes(const PDFStructElem& element) {
         if (element.GetType() == Table) {
-            pdf_.WriteString("/O/Table\n");
-            WriteAltText("/Summary", element);
+            WriteAttributeOwner("Table");
+            WriteAltText("Summary", element);
         } else if (element.GetType() == TH) {
-            pdf_.WriteString("/O/Table\n/Scope/Column\n");
+            WriteAttributeOwner("Table");
+            pdf_.WriteNameKey("Scope");
+            pdf_.WriteNameLine("Column");
         } else {
-            pdf_.WriteString("/O/Layout\n/Placement/Block\n");
+            WriteAttributeOwner("Layout");
+            pdf_.WriteNameKey("Placement");
+            pdf_.WriteNameLine("Block");
             // Rounded outwards, so that the box still holds all of what it bounds.
             if (const std::optional<BoundingBox>& box = element.GetBBox()) {
                 pdf_.WriteRect(Name::BBox, TruncateToInt(std::floor(box->left)), TruncateToInt(std::floor(box->bottom)),
@@ -172,7 +194,7 @@ private:
 
 ObjectNumber WritePageParents(PDFExporter& pdf, const PageRecord& page) {
     const ObjectNumber array = pdf.BeginObject();
-    pdf.PutChar('[');
+    pdf.WriteArrayOpen();
     for (const PDFStructElem* element : page.markedContent) {
         pdf.WriteRef(element->GetObjectNumber());
     }
@@ -181,7 +203,25 @@ ObjectNumber WritePageParents(PDFExporter& pdf, const PageRecord& page) {
     return array;
 }
 
+// "/Key<<\n/Flag true\n>>\n"
+void WriteFlagDictionary(PDFExporter& pdf, std::string_view key, std::string_view flag) {
+    pdf.WriteNameKey(key);
+    pdf.WriteDictBegin();
+    pdf.WriteKey(flag);
+    pdf.WriteBool(true);
+    pdf.WriteNewline();
+    pdf.WriteDictEnd();
+}
+
 }  // namespace
+
+void PDFExporter::ReadStructureDescription() {
+    if (const StructureDescription* description = Settings().structure) {
+        structure_.tree = BuildStructureTree(description);
+        document_.language = description->language;
+        SetConformance(PDFVersion::V17);
+    }
+}
 
 void PDFExporter::WriteStructTreeRoot() {
     if (!IsTagged()) {
@@ -189,8 +229,8 @@ void PDFExporter::WriteStructTreeRoot() {
     }
     StructTree& tree = *structure_.tree;
     structure_.treeRoot = BeginDictObject();
-    tree.Root().SetObjectNumber(ReserveObjectNumbers(1));
-    structure_.parentTree = ReserveObjectNumbers(1);
+    tree.Root().SetObjectNumber(ReserveObjectNumber());
+    structure_.parentTree = ReserveObjectNumber();
     WriteType(Name::StructTreeRoot);
     WriteArrayBegin(Name::K);
     WriteRef(tree.Root().GetObjectNumber());
@@ -205,13 +245,13 @@ void PDFExporter::WriteCatalogStructure() {
     if (!IsTagged()) {
         return;
     }
-    WriteString("/MarkInfo<<\n/Marked true\n>>\n");
+    WriteFlagDictionary(*this, "MarkInfo", "Marked");
     WriteRefEntry(Name::StructTreeRoot, structure_.treeRoot);
     if (document_.language != kNoLanguage) {
         WriteNameKey(Name::Lang);
         WriteStringLine(LookupNameTable482(document_.language));
     }
-    WriteString("/ViewerPreferences<<\n/DisplayDocTitle true\n>>\n");
+    WriteFlagDictionary(*this, "ViewerPreferences", NameText(Name::DisplayDocTitle));
 }
 
 void PDFExporter::WriteStructure() {
@@ -236,7 +276,9 @@ void PDFExporter::WriteParentTree() {
     BeginDictObject(structure_.parentTree);
     WriteArrayBegin(Name::Nums);
     for (const auto& [key, object] : entries) {
-        WriteFormat(" %u %u 0 R", key, object);
+        PutChar(' ');
+        WriteString(IntToText(key));
+        WriteRef(object);
     }
     WriteArrayEnd();
     EndDictObject();

@@ -14,8 +14,8 @@ struct StructureState {
     LanguageId runLanguage = kNoLanguage;
 
     // Reserved by the StructTreeRoot.
-    ObjectNumber treeRoot = 0;
-    ObjectNumber parentTree = 0;
+    ObjectNumber treeRoot;
+    ObjectNumber parentTree;
 };
 
 }  // namespace qd

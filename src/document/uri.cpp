@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "document/percent_encoding.h"
-#include "export/support/numbers.h"
-#include "export/support/text.h"
+#include "support/numbers.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

@@ -1,8 +1,8 @@
 #include "document/xmp_packet.h"
 
 #include "document/xmp_schemas.h"
-#include "export/support/encodings.h"
 #include "platform/utf16.h"
+#include "support/encodings.h"
 
 namespace qd {
 namespace {

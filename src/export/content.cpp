@@ -21,8 +21,8 @@ void AppendPoints(std::string& out, std::initializer_list<int64_t> twips) {
 }
 
 uint8_t AllocAlpha(PDFExporter& pdf, AlphaTable& table, std::vector<uint8_t>& pageSlots, uint8_t alpha) {
-    if (table[alpha] == 0) {
-        table[alpha] = pdf.ReserveObjectNumbers(1);
+    if (!table[alpha]) {
+        table[alpha] = pdf.ReserveObjectNumber();
     }
     if (std::ranges::find(pageSlots, alpha) == pageSlots.end()) {
         pageSlots.push_back(alpha);
@@ -33,7 +33,7 @@ uint8_t AllocAlpha(PDFExporter& pdf, AlphaTable& table, std::vector<uint8_t>& pa
 void WriteAlphaTable(PDFExporter& pdf, const AlphaTable& table, std::string_view key) {
     constexpr int32_t kThousandths = 1000;
     for (int32_t alpha = 0; alpha <= kLargestByte; ++alpha) {
-        if (table[alpha] != 0) {
+        if (table[alpha]) {
             pdf.BeginDictObject(table[alpha]);
             pdf.WriteType(Name::ExtGState);
             pdf.WriteNameEntry(Name::BM, Name::Normal);
@@ -46,14 +46,6 @@ void WriteAlphaTable(PDFExporter& pdf, const AlphaTable& table, std::string_view
 }
 
 }  // namespace
-
-void AppendColor(std::string& out, const ColorTriple& color, std::string_view operation) {
-    for (const float component : {color.red, color.green, color.blue}) {
-        AppendFloat(out, component);
-        out += ' ';
-    }
-    out += operation;
-}
 
 void PDFExporter::BeginPageContent() {
     content_.page = "/GS1 gs\n/CS1 cs\n";
@@ -69,14 +61,6 @@ void PDFExporter::BeginPageContent() {
 
 void PDFExporter::EndPageContent() {
     pages_.current->contentStreams.push_back(WriteCompressedStreamObject(AsBytes(content_.page)));
-}
-
-void PDFExporter::WriteFillColor(const ColorTriple& color) {
-    AppendColor(content_.Current(), color, "rg\r\n");
-}
-
-void PDFExporter::WriteStrokeColor(const ColorTriple& color) {
-    AppendColor(content_.Current(), color, "RG\r\n");
 }
 
 void PDFExporter::WriteDashPattern(std::span<const float> dashes, float phase) {

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "export/objects.h"
-#include "export/support/geometry.h"
-#include "svg/color_triple.h"
+#include "support/geometry.h"
 
 namespace qd {
 
@@ -24,9 +23,6 @@ struct TextState {
     Simulation simulation;
     int32_t scaling = 100;  // In percent; written when the simulation is scaled.
 };
-
-// The three components and an operator that takes them.
-void AppendColor(std::string& out, const ColorTriple& color, std::string_view operation);
 
 // For each alpha value from 0 to 255, the graphics state that sets it, once a page has used it.
 using AlphaTable = std::array<ObjectNumber, 256>;

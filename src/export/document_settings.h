@@ -1,15 +1,19 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "export/languages.h"
-#include "export/support/date_time.h"
 #include "platform/system.h"
 #include "qd/records.h"
-#include "security/hash.h"
+#include "support/date_time.h"
 
 namespace qd {
+
+// An MD5 digest, which the file identifier and the seed are.
+using DocumentDigest = std::array<uint8_t, 16>;
 
 // The arguments of QD_Export.
 struct HostArguments {
@@ -42,9 +46,9 @@ struct DocumentSettings {
     DocumentInfo info;
 
     DateTime exportTime = DateTime::Now();
-    Md5Digest fileId{};
+    DocumentDigest fileId{};
     // A second digest of the export time, from which subset tags and timestamp nonces start.
-    Md5Digest seed{};
+    DocumentDigest seed{};
 };
 
 inline constexpr std::string_view kProducer = "QD Lorvane 34";

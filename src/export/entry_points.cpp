@@ -2,10 +2,10 @@
 
 #include "export/exporter.h"
 #include "export/module_state.h"
-#include "export/support/errors.h"
-#include "export/support/host_memory.h"
 #include "platform/faults.h"
 #include "qd/filter.h"
+#include "support/errors.h"
+#include "support/host_memory.h"
 
 namespace qd {
 namespace {

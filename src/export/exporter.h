@@ -17,7 +17,6 @@
 #include "export/output_buffer.h"
 #include "export/page_record.h"
 #include "export/pdf_names.h"
-#include "export/support/byte_buffer.h"
 #include "fonts/font_state.h"
 #include "render/image_list.h"
 #include "render/text_element.h"
@@ -25,6 +24,7 @@
 #include "security/signature_fields.h"
 #include "security/signing.h"
 #include "security/standard_security_handler.h"
+#include "support/byte_buffer.h"
 #include "svg/color_triple.h"
 #include "svg/svg_parser.h"
 
@@ -52,11 +52,12 @@ public:
     void WriteString(std::string_view text) { Write(AsBytes(text)); }
     void PutChar(char c) { WriteString({&c, 1}); }
     void WriteFill(size_t count, char c);
-    void WriteHex(Bytes data);
+    void WriteHexString(Bytes data);  // "<0a1b>"
     // For integers and texts. Floats would depend on the host's locale.
     [[gnu::format(printf, 2, 3)]] void WriteFormat(const char* format, ...);
 
-    ObjectNumber ReserveObjectNumbers(uint32_t count);
+    ObjectNumber ReserveObjectNumber() { return objects_.Reserve(1)[0]; }
+    ObjectBlock ReserveObjectNumbers(uint32_t count) { return objects_.Reserve(count); }
     ObjectNumber BeginObject();
     void BeginObject(ObjectNumber reserved);
     void EndObject() { WriteString("endobj\n"); }
@@ -66,8 +67,10 @@ public:
     void EndDictObject();
 
     void WriteDictBegin(bool newline = true) { WriteString(newline ? "<<\n" : "<<"); }
-    void WriteDictEnd() { WriteString(">>\n"); }
-    void WriteArrayEnd() { WriteString("]\n"); }
+    void WriteDictEnd(bool newline = true) { WriteString(newline ? ">>\n" : ">>"); }
+    void WriteArrayOpen() { PutChar('['); }
+    void WriteArrayEnd(bool newline = true) { WriteString(newline ? "]\n" : "]"); }
+    void WriteBool(bool value) { WriteString(value ? "true" : "false"); }
     void WriteNewline() { PutChar('\n'); }
     void WriteName(Name name) { WriteString(NameText(name)); }
     void WriteNameKey(Name key);                // "/Key"
@@ -75,18 +78,24 @@ public:
     void WriteNameEntry(Name key, Name value);  // "/Key/Value\n"
     void WriteType(Name type) { WriteNameEntry(Name::Type, type); }
     void WriteSubtype(Name subtype) { WriteNameEntry(Name::Subtype, subtype); }
-    void WriteKey(Name key);                               // "/Key "
-    void WriteArrayBegin(Name key);                        // "/Key ["
-    void WriteDictEntryBegin(Name key);                    // "/Key <<"
-    void WriteIntEntry(Name key, int64_t value);           // "/Key 1"
-    void WriteIntEntryLn(Name key, int64_t value);         // "/Key 1\n"
+    // For names outside the table, given as their text.
+    void WriteNameKey(std::string_view name);       // "/Name"
+    void WriteNameLine(std::string_view name);      // "/Name\n"
+    void WriteKey(std::string_view key);            // "/Key "
+    void WriteKey(Name key);                        // "/Key "
+    void WriteArrayBegin(Name key);                 // "/Key ["
+    void WriteDictEntryBegin(Name key);             // "/Key <<"
+    void WriteIntEntry(Name key, int64_t value);    // "/Key 1"
+    void WriteIntEntryLn(Name key, int64_t value);  // "/Key 1\n"
+    // Both refuse none and a number that was never reserved.
+    void WriteBareRef(ObjectNumber object);                // "1 0 R"
     void WriteRef(ObjectNumber object);                    // " 1 0 R"
     void WriteRefEntry(Name key, ObjectNumber object);     // "/Key 1 0 R\n"
     void WriteTextEntry(Name key, std::string_view text);  // "/Key text\n"
     void WriteRect(Name key, int32_t a, int32_t b, int32_t c, int32_t d);
     void WriteRectEntry(Name key, const TwipRect& rect);  // In whole points; y grows upwards.
     void WriteIdentityMatrix() { WriteString("/Matrix [1 0 0 1 0 0]\n"); }
-    void WriteAppearanceEntry(ObjectNumber normal) { WriteFormat("/AP <</N %u 0 R>>\n", normal); }
+    void WriteAppearanceEntry(ObjectNumber normal);  // "/AP <</N 1 0 R>>\n"
     void WriteBorder(int width) { WriteFormat("/Border [0 0 %d]\n", width); }
 
     // export/strings_and_streams.cpp
@@ -95,7 +104,6 @@ public:
     void WriteTextString(std::u16string_view text, TextEncoding encoding = TextEncoding::Shortest);
     void WriteTextLine(std::u16string_view text);  // As UTF-16BE.
     void WriteAnsiString(std::u16string_view text);
-    void WriteConvertedString(std::u16string_view uri);  // As percent-encoded UTF-8.
     void WriteStream(Bytes data);
     // Ends the open dictionary, which must hold the length, and then the object with its stream.
     void EndStreamObject(Bytes data);
@@ -106,13 +114,14 @@ public:
     // A new object whose dictionary holds no more than the filter and the length.
     ObjectNumber WriteCompressedStreamObject(Bytes data);
 
+    // document/links.cpp
+    void WriteConvertedString(std::u16string_view uri);  // As percent-encoded UTF-8.
+
     // export/content.cpp: operators, for the page or for the form that is being collected
     void ContentWrite(std::string_view text) { content_.Current() += text; }
     void ContentPutChar(char c) { content_.Current() += c; }
     void ContentWriteFixed(int64_t value, int32_t divisor) { ContentWrite(FormatFixed(value, divisor)); }
     void ContentWriteHex4(uint16_t code) { AppendHex4(content_.Current(), code); }
-    void WriteFillColor(const ColorTriple& color);
-    void WriteStrokeColor(const ColorTriple& color);
     void WriteDashPattern(std::span<const float> dashes, float phase);
     void WriteLineCap(std::u16string_view cap);
     void WriteLineJoin(std::u16string_view join);
@@ -130,7 +139,9 @@ public:
     uint8_t AllocFillAlpha(uint8_t alpha);
     uint8_t AllocStrokeAlpha(uint8_t alpha);
 
-    // render/: operators for what is given in twips
+    // render/: operators for what is given in twips or as colours
+    void WriteFillColor(const ColorTriple& color);
+    void WriteStrokeColor(const ColorTriple& color);
     void WriteMatrix(const Matrix& matrix);
     void WriteClip(std::string_view path, FillRule rule);
     // Paints the XObject "/I" + number under the given matrices, which apply to nothing else.
@@ -140,7 +151,6 @@ private:
     // export/: the run, pages and the finish
     const HostExportSettings& Settings() const { return *host_.settings; }
     void Initialize();
-    void ReadStructureDescription();
     void ReadDocumentInfo();
     void OpenOutput();
     void WriteFirstObjects();
@@ -242,6 +252,8 @@ private:
     // Numbers the resource on its first use, lists it on the current page, and returns its number.
     uint32_t UseFontResource(FontResource& resource);
     void WriteFonts();
+    // From the document's seed, before any font is used.
+    void SeedSubsetTags();
     void WriteCompositeFont(PDFFont& font);
     void WriteSimpleFont(PDFFont& font);
 
@@ -257,6 +269,7 @@ private:
 
     // document/: structure
     bool IsTagged() const { return structure_.tree != nullptr; }
+    void ReadStructureDescription();
     void WriteStructTreeRoot();
     void WriteCatalogStructure();
     // The elements and the parent tree. Every annotation must be in the file by then.

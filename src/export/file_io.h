@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/support/bytes.h"
-#include "export/support/errors.h"
+#include "support/bytes.h"
+#include "support/errors.h"
 
 namespace qd {
 

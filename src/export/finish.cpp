@@ -1,8 +1,14 @@
 #include "export/exporter.h"
-#include "export/support/errors.h"
+#include "export/syntax.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {
+
+// Every page is labelled with its decimal number.
+constexpr std::string_view kDecimalPageLabels = "<</Nums [0 << /S /D >> ]>>";
+// Object 0, the head of the list of free objects.
+constexpr std::string_view kFreeListHead = "0000000000 65535 f \n";
 
 ObjectNumber WriteInfoDictionary(PDFExporter& pdf, const DocumentInfo& info) {
     const auto writeText = [&](Name key, const std::u16string& text) {
@@ -32,8 +38,9 @@ ObjectNumber WriteInfoDictionary(PDFExporter& pdf, const DocumentInfo& info) {
 
 // A number may be reserved for something that comes to nothing, such as a link to an unknown bookmark.
 void WriteUnusedNumbersAsNull(PDFExporter& pdf, const ObjectTable& objects) {
-    for (ObjectNumber number = 1; number <= objects.Count(); ++number) {
-        if (!objects.IsWritten(number)) {
+    const ObjectBlock all = objects.All();
+    for (uint32_t i = 0; i < all.Size(); ++i) {
+        if (const ObjectNumber number = all[i]; !objects.IsWritten(number)) {
             pdf.BeginObject(number);
             pdf.WriteString("null\n");
             pdf.EndObject();
@@ -50,7 +57,7 @@ void PDFExporter::Finish() {
     WriteAlphaStates();
     WriteFonts();
     WriteSignatureWidgets();
-    objects_.pageTree = ReserveObjectNumbers(1);
+    objects_.pageTree = ReserveObjectNumber();
     WriteNames();
     for (PageRecord& page : pages_.records) {
         WritePage(page);
@@ -76,10 +83,10 @@ void PDFExporter::WriteCatalog() {
     WriteType(Name::Catalog);
     WriteRefEntry(Name::Pages, objects_.pageTree);
     WriteCatalogStructure();
-    if (objects_.acroForm != 0) {
+    if (objects_.acroForm) {
         WriteRefEntry(Name::AcroForm, objects_.acroForm);
     }
-    if (metadata_.packet != 0) {
+    if (metadata_.packet) {
         WriteRefEntry(Name::Metadata, metadata_.packet);
     }
     WriteOutputIntents();
@@ -87,14 +94,17 @@ void PDFExporter::WriteCatalog() {
     WriteCatalogNames();
     WriteArrayBegin(Name::OpenAction);
     WriteRef(pages_.records.front().object);
-    WriteString("/XYZ null null null]\n");
-    WriteTextEntry(Name::PageLabels, "<</Nums [0 << /S /D >> ]>>");
+    WriteNameKey(Name::XYZ);
+    WriteString(kKeepView);
+    WriteArrayEnd();
+    WriteTextEntry(Name::PageLabels, kDecimalPageLabels);
     EndDictObject();
 }
 
 void PDFExporter::WriteXrefAndTrailer() {
     objects_.xrefOffset = Offset();
-    WriteFormat("xref\n0 %u\n0000000000 65535 f \n", objects_.Count() + 1);
+    WriteFormat("xref\n0 %u\n", objects_.Count() + 1);
+    WriteString(kFreeListHead);
     for (const uint32_t offset : std::span(objects_.offsets).subspan(1)) {
         WriteFormat("%010u 00000 n \n", offset);
     }
@@ -114,11 +124,11 @@ void PDFExporter::WriteTrailer(std::optional<uint32_t> previousXref) {
         WriteRefEntry(Name::Encrypt, objects_.encrypt);
     }
     if (encryption_ || conformance_.IsPDFA()) {
-        WriteString("/ID[<");
-        WriteHex(document_.fileId);
-        WriteString("><");
-        WriteHex(document_.fileId);
-        WriteString(">]\n");
+        WriteNameKey("ID");
+        WriteArrayOpen();
+        WriteHexString(document_.fileId);
+        WriteHexString(document_.fileId);
+        WriteArrayEnd();
     }
     WriteDictEnd();
     WriteFormat("startxref\n%u\n%%%%EOF\n", objects_.xrefOffset);

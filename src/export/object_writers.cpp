@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "export/exporter.h"
-#include "export/support/errors.h"
+#include "support/errors.h"
 
 namespace qd {
 
@@ -10,10 +10,10 @@ void PDFExporter::WriteFill(size_t count, char c) {
     WriteString(std::string(count, c));
 }
 
-void PDFExporter::WriteHex(Bytes data) {
-    std::string digits;
-    AppendHex(digits, data);
-    WriteString(digits);
+void PDFExporter::WriteHexString(Bytes data) {
+    std::string text = "<";
+    AppendHex(text, data);
+    WriteString(text + '>');
 }
 
 void PDFExporter::WriteFormat(const char* format, ...) {
@@ -28,26 +28,20 @@ void PDFExporter::WriteFormat(const char* format, ...) {
     WriteString({text.data(), static_cast<size_t>(length)});
 }
 
-ObjectNumber PDFExporter::ReserveObjectNumbers(uint32_t count) {
-    const ObjectNumber first = objects_.Count() + 1;
-    objects_.offsets.resize(objects_.offsets.size() + count);
-    return count > 0 ? first : 0;
-}
-
 ObjectNumber PDFExporter::BeginObject() {
-    BeginObject(ReserveObjectNumbers(1));
+    BeginObject(ReserveObjectNumber());
     return objects_.current;
 }
 
 void PDFExporter::BeginObject(ObjectNumber reserved) {
-    objects_.offsets.at(reserved) = Offset();
+    objects_.OffsetOf(reserved) = Offset();
     objects_.current = reserved;
-    WriteString(IntToText(reserved));
+    WriteString(IntToText(objects_.IndexOf(reserved)));
     WriteString(" 0 obj\n");
 }
 
 ObjectNumber PDFExporter::BeginDictObject() {
-    BeginDictObject(ReserveObjectNumbers(1));
+    BeginDictObject(ReserveObjectNumber());
     return objects_.current;
 }
 
@@ -64,6 +58,21 @@ void PDFExporter::EndDictObject() {
 void PDFExporter::WriteNameKey(Name key) {
     PutChar('/');
     WriteName(key);
+}
+
+void PDFExporter::WriteNameKey(std::string_view name) {
+    PutChar('/');
+    WriteString(name);
+}
+
+void PDFExporter::WriteNameLine(std::string_view name) {
+    WriteNameKey(name);
+    WriteNewline();
+}
+
+void PDFExporter::WriteKey(std::string_view key) {
+    WriteNameKey(key);
+    PutChar(' ');
 }
 
 void PDFExporter::WriteNameLine(Name name) {
@@ -100,16 +109,26 @@ void PDFExporter::WriteIntEntryLn(Name key, int64_t value) {
     WriteTextEntry(key, IntToText(value));
 }
 
+// Each checks the number before it writes a byte.
+void PDFExporter::WriteBareRef(ObjectNumber object) {
+    WriteString(IntToText(objects_.IndexOf(object)) + " 0 R");
+}
+
 void PDFExporter::WriteRef(ObjectNumber object) {
-    PutChar(' ');
-    WriteString(IntToText(object));
-    WriteString(" 0 R");
+    WriteString(" " + IntToText(objects_.IndexOf(object)) + " 0 R");
 }
 
 void PDFExporter::WriteRefEntry(Name key, ObjectNumber object) {
     WriteNameKey(key);
     WriteRef(object);
     WriteNewline();
+}
+
+void PDFExporter::WriteAppearanceEntry(ObjectNumber normal) {
+    WriteDictEntryBegin(Name::AP);
+    WriteNameKey(Name::N);
+    WriteRef(normal);
+    WriteDictEnd();
 }
 
 void PDFExporter::WriteTextEntry(Name key, std::string_view text) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/support/global_memory_block.h"
+#include "support/global_memory_block.h"
 
 namespace qd {
 

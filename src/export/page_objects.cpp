@@ -11,7 +11,9 @@ void WriteFontDictionary(PDFExporter& pdf, const PageRecord& page) {
     LineBreaker lines(pdf);
     for (const auto& [resource, font] : page.fonts) {
         lines.BeforeItem();
-        pdf.WriteFormat("/F%u %u 0 R", resource, font);
+        pdf.WriteNameKey(Name::F);
+        pdf.WriteString(IntToText(resource));
+        pdf.WriteRef(font);
     }
     pdf.EndDictObject();
 }
@@ -26,7 +28,8 @@ void WriteExtGStateDictionary(PDFExporter& pdf, const PageRecord& page, ObjectNu
     const auto writeStates = [&](std::string_view prefix, std::span<const uint8_t> slots, const AlphaTable& table) {
         for (const uint8_t slot : slots) {
             lines.BeforeItem();
-            pdf.WriteString(" /" + FormatResourceName(prefix, slot));
+            pdf.PutChar(' ');
+            pdf.WriteNameKey(FormatResourceName(prefix, slot));
             pdf.WriteRef(table[slot]);
         }
     };
@@ -50,7 +53,7 @@ void PDFExporter::WritePage(PageRecord& page) {
         WriteNameKey(Name::S);
     }
     WriteRefArray(*this, Name::Contents, page.contentStreams);
-    if (annotations != 0) {
+    if (annotations) {
         WriteRefEntry(Name::Annots, annotations);
     }
     WriteTextEntry(Name::MediaBox, "[0 0 " + FormatFixed(page.box.Width(), kTwipsPerPoint) + " " +

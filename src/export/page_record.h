@@ -5,12 +5,15 @@
 #include <set>
 #include <vector>
 
-#include "document/links.h"
-#include "document/struct_elem.h"
 #include "export/objects.h"
-#include "export/support/geometry.h"
+#include "support/geometry.h"
 
 namespace qd {
+
+// What the document folder keeps for each page. Everything that destroys a page record sees them whole, through
+// the exporter's header.
+struct LinkRecord;
+class PDFStructElem;
 
 // The value of an annotation's /F that has it printed with the page (ISO 32000-1, 12.5.3).
 inline constexpr int kPrintableAnnotation = 4;
@@ -31,10 +34,10 @@ struct PageRecord {
     }
 
     // Reserved when the page begins.
-    ObjectNumber object = 0;
-    ObjectNumber fontDictionary = 0;
-    ObjectNumber resources = 0;
-    ObjectNumber extGStateDictionary = 0;
+    ObjectNumber object;
+    ObjectNumber fontDictionary;
+    ObjectNumber resources;
+    ObjectNumber extGStateDictionary;
 
     TwipRect box;
     std::vector<ObjectNumber> contentStreams;

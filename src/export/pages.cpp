@@ -32,10 +32,10 @@ void PDFExporter::BeginPage(const SVGElement& root) {
     PageRecord& page = pages_.records.emplace_back();
     pages_.current = &page;
     page.box = ReadPageBox(root, document_);
-    page.object = ReserveObjectNumbers(1);
-    page.fontDictionary = ReserveObjectNumbers(1);
-    page.resources = ReserveObjectNumbers(1);
-    page.extGStateDictionary = ReserveObjectNumbers(1);
+    page.object = ReserveObjectNumber();
+    page.fontDictionary = ReserveObjectNumber();
+    page.resources = ReserveObjectNumber();
+    page.extGStateDictionary = ReserveObjectNumber();
     BeginPageContent();
 }
 

@@ -1,15 +1,20 @@
 #include <cstring>
 
-#include "document/struct_description.h"
 #include "export/exporter.h"
-#include "export/support/errors.h"
-#include "export/support/host_memory.h"
-#include "export/support/text.h"
-#include "fonts/subset_tag.h"
 #include "platform/random.h"
+#include "support/errors.h"
+#include "support/host_memory.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {
+
+constexpr std::string_view kHeader14 = "%PDF-1.4";
+constexpr std::string_view kHeader17 = "%PDF-1.7";
+// Bytes above 127 right after the header tell transfer programs that the file is binary (ISO 32000-1, 7.5.2).
+constexpr std::string_view kBinaryComment = "\r%\xE2\xE3\xCF\xD3\r";
+// The default graphics state's smoothness tolerance.
+constexpr std::string_view kSmoothness = "0.02";
 
 // The keys of an encrypted document derive from the identifier, so two exports in the same millisecond must still
 // differ in it: random bytes follow the time.
@@ -85,7 +90,7 @@ void PDFExporter::Initialize() {
         ThrowError(Result::Failure);
     }
     MakeFileIdentifier(document_);
-    SeedSubsetTag(std::span(document_.seed).first<SubsetTagCounter::kLetters>());
+    SeedSubsetTags();
     UpdatePDFAMode((Settings().options & QD_OPTION_PDFA) != 0);
     ReadStructureDescription();
     CollectEmbeddedFiles(Settings().attachments);
@@ -104,14 +109,6 @@ void PDFExporter::Initialize() {
     WriteFirstObjects();
     ReserveMainSignature();
     WriteEmbeddedFiles();
-}
-
-void PDFExporter::ReadStructureDescription() {
-    if (const StructureDescription* description = Settings().structure) {
-        structure_.tree = BuildStructureTree(description);
-        document_.language = description->language;
-        SetConformance(PDFVersion::V17);
-    }
 }
 
 void PDFExporter::ReadDocumentInfo() {
@@ -143,14 +140,20 @@ void PDFExporter::OpenOutput() {
 }
 
 void PDFExporter::WriteFirstObjects() {
-    WriteString(conformance_.version == PDFVersion::V17 ? "%PDF-1.7" : "%PDF-1.4");
-    WriteString("\r%\xE2\xE3\xCF\xD3\r");
+    WriteString(conformance_.version == PDFVersion::V17 ? kHeader17 : kHeader14);
+    WriteString(kBinaryComment);
 
     objects_.extGState = BeginDictObject();
     WriteType(Name::ExtGState);
-    WriteString("/SA false\n/SM 0.02\n");
+    WriteKey("SA");
+    WriteBool(false);
+    WriteNewline();
+    WriteKey("SM");
+    WriteString(kSmoothness);
+    WriteNewline();
     if (!conformance_.IsPDFA()) {
-        WriteString("/TR2 /Default\n");
+        WriteKey("TR2");
+        WriteNameLine("Default");
     }
     EndDictObject();
 

@@ -1,9 +1,8 @@
 #include <zlib.h>
 
-#include "document/percent_encoding.h"
 #include "export/exporter.h"
-#include "export/support/encodings.h"
 #include "export/syntax.h"
+#include "support/encodings.h"
 
 namespace qd {
 
@@ -31,10 +30,6 @@ void PDFExporter::WriteTextLine(std::u16string_view text) {
 
 void PDFExporter::WriteAnsiString(std::u16string_view text) {
     WriteLiteralString(platform::WideCharToMultiByte(platform::CodePage::Windows1252, text, '.'));
-}
-
-void PDFExporter::WriteConvertedString(std::u16string_view uri) {
-    WriteLiteralString(ToUriString(uri));
 }
 
 void PDFExporter::WriteStream(Bytes data) {

@@ -1,6 +1,6 @@
 #include "export/syntax.h"
 
-#include "export/support/numbers.h"
+#include "support/numbers.h"
 
 namespace qd {
 

@@ -18,6 +18,9 @@ std::string ToLiteralString(std::string_view bytes);
 // UTF-16BE with its byte order mark, up to the first NUL. An empty text has no mark either.
 std::string ToUtf16BE(std::u16string_view text);
 
+// The left, top and zoom of an /XYZ destination that keep what the reader shows.
+inline constexpr std::string_view kKeepView = " null null null";
+
 inline constexpr std::string_view kFillAlphaPrefix = "GSAFill";
 inline constexpr std::string_view kStrokeAlphaPrefix = "GSAStroke";
 

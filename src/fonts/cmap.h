@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "export/support/byte_reader.h"
+#include "support/byte_reader.h"
 
 // The cmap table of a font. Each subtable loads from a reader that runs from its start to the end of the table, and
 // gives nothing when it does not fit there.

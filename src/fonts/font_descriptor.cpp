@@ -1,8 +1,8 @@
 // What a font's descriptor says about it, its name included.
-#include "export/support/encodings.h"
-#include "export/support/numbers.h"
 #include "fonts/pdf_font.h"
 #include "platform/system.h"
+#include "support/encodings.h"
+#include "support/numbers.h"
 
 namespace qd {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "export/support/errors.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {

@@ -3,18 +3,18 @@
 
 #include "export/exporter.h"
 #include "export/line_breaker.h"
-#include "export/support/errors.h"
 #include "fonts/subset.h"
 #include "fonts/subset_tag.h"
 #include "fonts/to_unicode.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {
 
 // Each is 0 where there is none.
 struct FontProgram {
-    ObjectNumber file = 0;
-    ObjectNumber cidSet = 0;
+    ObjectNumber file;
+    ObjectNumber cidSet;
 };
 
 struct CharacterCollection {
@@ -40,9 +40,7 @@ constexpr CharacterCollection CollectionOf(FontKind kind) {
 
 void WriteNameValue(PDFExporter& pdf, Name key, std::string_view escapedName) {
     pdf.WriteNameKey(key);
-    pdf.PutChar('/');
-    pdf.WriteString(escapedName);
-    pdf.WriteNewline();
+    pdf.WriteNameLine(escapedName);
 }
 
 // What a font file holds: outlines that need no subtype, the bare CFF outlines, or a whole font file around them.
@@ -111,7 +109,7 @@ FontProgram WriteFontProgram(PDFExporter& pdf, PDFFont& font, PDFALevel level) {
     }
     font.subsetPrefix = NextSubsetTag();
     return {WriteFontFile(pdf, *subset, ProgramForm::TrueType),
-            level != PDFALevel::None ? WriteCIDSet(pdf, tables, level) : 0};
+            level != PDFALevel::None ? WriteCIDSet(pdf, tables, level) : ObjectNumber()};
 }
 
 // Every glyph, since whoever fills in the field may type any character. Outlines other than TrueType's travel in their
@@ -148,10 +146,14 @@ ObjectNumber WriteFontDescriptor(PDFExporter& pdf, const PDFFont& font, std::str
     pdf.WriteIntEntryLn(Name::Descent, values.descent);
     pdf.WriteIntEntryLn(Name::CapHeight, values.capHeight);
     pdf.WriteIntEntryLn(Name::StemV, values.stemV);
-    if (program.file != 0) {
-        pdf.WriteFormat("/FontFile%d %u 0 R\n", font.hasTrueTypeOutlines ? 2 : 3, program.file);
+    if (program.file) {
+        // FontFile2 holds TrueType outlines, FontFile3 compact ones.
+        pdf.WriteNameKey(Name::FontFile);
+        pdf.PutChar(font.hasTrueTypeOutlines ? '2' : '3');
+        pdf.WriteRef(program.file);
+        pdf.WriteNewline();
     }
-    if (program.cidSet != 0) {
+    if (program.cidSet) {
         pdf.WriteRefEntry(Name::CIDSet, program.cidSet);
     }
     pdf.EndDictObject();
@@ -201,13 +203,21 @@ void WriteCIDWidths(PDFExporter& pdf, const std::vector<WidthRange>& ranges, int
             pdf.WriteFormat(" %d", width);
         } else if (first == last) {
             nextInList ? pdf.WriteArrayEnd() : lines.BeforeItem();
-            pdf.WriteFormat("%d [%d", first, width);
+            pdf.WriteString(IntToText(first) + ' ');
+            pdf.WriteArrayOpen();
+            pdf.WriteString(IntToText(width));
         } else {
-            pdf.WriteFormat("%s%d %d %d\n", nextInList ? "]\n" : "", first, last, width);
+            if (nextInList) {
+                pdf.WriteArrayEnd();
+            }
+            pdf.WriteFormat("%d %d %d\n", first, last, width);
         }
         nextInList = first == last ? std::optional(first + 1) : std::nullopt;
     }
-    pdf.WriteString(nextInList ? "]]\n" : "]\n");
+    if (nextInList) {
+        pdf.WriteArrayEnd(false);
+    }
+    pdf.WriteArrayEnd();
 }
 
 void WriteCIDSystemInfo(PDFExporter& pdf, const CharacterCollection& collection) {
@@ -216,14 +226,15 @@ void WriteCIDSystemInfo(PDFExporter& pdf, const CharacterCollection& collection)
     pdf.WriteLiteralString("Adobe");
     pdf.WriteNameKey(Name::Ordering);
     pdf.WriteLiteralString(collection.ordering);
-    pdf.WriteFormat("/Supplement %d", collection.supplement);
+    pdf.WriteKey("Supplement");
+    pdf.WriteString(IntToText(collection.supplement));
     pdf.WriteDictEnd();
 }
 
 // The identity, and then the glyph of each extra code. Nothing where there are none.
 ObjectNumber WriteCIDToGIDMap(PDFExporter& pdf, const FontTables& tables) {
     if (tables.extraCodes.empty()) {
-        return 0;
+        return {};
     }
     std::vector<uint8_t> map;
     const auto append = [&](size_t glyph) {
@@ -240,14 +251,14 @@ ObjectNumber WriteCIDToGIDMap(PDFExporter& pdf, const FontTables& tables) {
 }
 
 ObjectNumber WriteCIDFont(PDFExporter& pdf, const PDFFont& font, FontKind kind, ObjectNumber descriptor) {
-    const ObjectNumber glyphMap = font.hasTrueTypeOutlines ? WriteCIDToGIDMap(pdf, font.tables) : 0;
+    const ObjectNumber glyphMap = font.hasTrueTypeOutlines ? WriteCIDToGIDMap(pdf, font.tables) : ObjectNumber();
     const ObjectNumber object = pdf.BeginDictObject();
     pdf.WriteType(Name::Font);
     WriteNameValue(pdf, Name::Subtype, font.hasTrueTypeOutlines ? "CIDFontType2" : "CIDFontType0");
     WriteNameValue(pdf, Name::BaseFont, font.BaseFontName());
     pdf.WriteRefEntry(Name::FontDescriptor, descriptor);
     WriteCIDSystemInfo(pdf, CollectionOf(kind));
-    if (kind == FontKind::Glyphs && glyphMap != 0) {
+    if (kind == FontKind::Glyphs && glyphMap) {
         pdf.WriteRefEntry(Name::CIDToGIDMap, glyphMap);
     } else if (kind == FontKind::Glyphs && font.hasTrueTypeOutlines) {
         pdf.WriteNameEntry(Name::CIDToGIDMap, Name::Identity);
@@ -267,7 +278,7 @@ ObjectNumber WriteCIDFont(PDFExporter& pdf, const PDFFont& font, FontKind kind, 
 
 ObjectNumber WriteToUnicode(PDFExporter& pdf, const PDFFont& font) {
     const std::string cmap = font.kind == FontKind::Glyphs ? BuildToUnicodeCMap(font.tables) : "";
-    return cmap.empty() ? 0 : pdf.WriteCompressedStreamObject(AsBytes(cmap));
+    return cmap.empty() ? ObjectNumber() : pdf.WriteCompressedStreamObject(AsBytes(cmap));
 }
 
 void WriteType0Font(PDFExporter& pdf, const PDFFont& font, FontKind kind, ObjectNumber descriptor) {
@@ -279,7 +290,7 @@ void WriteType0Font(PDFExporter& pdf, const PDFFont& font, FontKind kind, Object
     WriteNameValue(pdf, Name::BaseFont, font.BaseFontName());
     WriteNameValue(pdf, Name::Encoding, CollectionOf(kind).cmap);
     WriteRefArray(pdf, Name::DescendantFonts, {&descendant, 1});
-    if (toUnicode != 0) {
+    if (toUnicode) {
         pdf.WriteRefEntry(Name::ToUnicode, toUnicode);
     }
     pdf.EndDictObject();
@@ -315,7 +326,7 @@ void PDFExporter::WriteCompositeFont(PDFFont& font) {
 // Whoever fills in a field may type any character, so the field names the installed font and not the embedded subset.
 // A tagged document is read by those who may lack that font, and carries all of it.
 void PDFExporter::WriteSimpleFont(PDFFont& font) {
-    const FontProgram program = {IsTagged() ? WriteFieldFontProgram(*this, font) : 0};
+    const FontProgram program = {IsTagged() ? WriteFieldFontProgram(*this, font) : ObjectNumber()};
     const ObjectNumber descriptor = WriteFontDescriptor(*this, font, font.escapedName, program, FieldFontFlags(font));
     WriteSimpleFontDictionary(*this, font, {font.fieldResource.object, font.escapedName, ' ', UINT8_MAX, descriptor});
     // The two fonts need different names even where the embedded one is whole.

@@ -1,7 +1,8 @@
 // From a request to the record of a font.
 #include "export/exporter.h"
-#include "export/support/errors.h"
-#include "export/support/text.h"
+#include "fonts/subset_tag.h"
+#include "support/errors.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {
@@ -87,10 +88,14 @@ size_t PDFExporter::AddFont(const LOGFONTW& key, int32_t scaling) {
 
 uint32_t PDFExporter::UseFontResource(FontResource& resource) {
     if (!resource.IsUsed()) {
-        resource = {++fonts_.resourceCount, ReserveObjectNumbers(1)};
+        resource = {++fonts_.resourceCount, ReserveObjectNumber()};
     }
     pages_.current->AddSortedPair(resource.number, resource.object);
     return resource.number;
+}
+
+void PDFExporter::SeedSubsetTags() {
+    SeedSubsetTag(std::span(document_.seed).first<SubsetTagCounter::kLetters>());
 }
 
 }  // namespace qd

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "export/support/errors.h"
 #include "fonts/table_loader.h"
 #include "platform/code_pages.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {

@@ -35,7 +35,7 @@ struct FontResource {
     bool IsUsed() const { return number != 0; }
 
     uint32_t number = 0;
-    ObjectNumber object = 0;
+    ObjectNumber object;
 };
 
 // In glyph space.

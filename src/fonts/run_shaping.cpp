@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <numeric>
 
-#include "export/support/encodings.h"
-#include "export/support/numbers.h"
 #include "fonts/glyph_text.h"
 #include "fonts/joining_type.h"
 #include "fonts/text_run_buffer.h"
+#include "support/encodings.h"
+#include "support/numbers.h"
 
 namespace qd {
 namespace {

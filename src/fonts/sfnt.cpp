@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "export/support/byte_reader.h"
+#include "support/byte_reader.h"
 
 namespace qd {
 namespace {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "export/support/bytes.h"
 #include "fonts/font_data.h"
+#include "support/bytes.h"
 
 // The container of TrueType and OpenType fonts: an offset table, a directory, and the tables.
 namespace qd {

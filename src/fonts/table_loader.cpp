@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "export/support/errors.h"
 #include "platform/code_pages.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {

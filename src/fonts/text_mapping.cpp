@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "export/support/encodings.h"
-#include "export/support/numbers.h"
 #include "fonts/cid_tables.h"
 #include "fonts/glyph_text.h"
 #include "fonts/pdf_font.h"
 #include "fonts/text_run_buffer.h"
 #include "platform/utf16.h"
+#include "support/encodings.h"
+#include "support/numbers.h"
 
 namespace qd {
 namespace {

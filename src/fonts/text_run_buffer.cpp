@@ -2,9 +2,9 @@
 
 #include <numeric>
 
-#include "export/support/numbers.h"
 #include "platform/system.h"
 #include "platform/utf16.h"
+#include "support/numbers.h"
 
 namespace qd {
 namespace {

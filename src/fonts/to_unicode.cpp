@@ -4,8 +4,8 @@
 #include <iterator>
 #include <span>
 
-#include "export/support/numbers.h"
 #include "platform/utf16.h"
+#include "support/numbers.h"
 
 namespace qd {
 namespace {

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "export/exporter.h"
-#include "export/support/errors.h"
+#include "support/errors.h"
 #include "svg/number_list.h"
 
 namespace qd {

@@ -3,8 +3,8 @@
 
 #include "export/exporter.h"
 #include "export/line_breaker.h"
-#include "export/support/text.h"
 #include "render/image_objects.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {
@@ -79,7 +79,7 @@ void PDFExporter::WritePageImages() {
     std::set<size_t> positions = pages_.current->usedImages;
     positions.insert(pages_.current->signatureImages.begin(), pages_.current->signatureImages.end());
     for (const size_t position : positions) {
-        if (ImageRecord& image = images_.document[position]; image.object == 0) {
+        if (ImageRecord& image = images_.document[position]; !image.object) {
             WriteImageObject(*this, image, conformance_);
         }
     }

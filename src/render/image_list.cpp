@@ -1,6 +1,6 @@
 #include "render/image_list.h"
 
-#include "export/support/text.h"
+#include "support/text.h"
 
 namespace qd {
 

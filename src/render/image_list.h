@@ -27,8 +27,8 @@ struct ImageRecord {
     std::optional<int> quality;  // At which a PNG is written as a JPEG.
     int32_t width = 0;           // Of a form, in twips.
     int32_t height = 0;
-    ObjectNumber object = 0;  // 0 until it is written.
-    bool blank = false;       // The picture could not be embedded, and its object shows nothing.
+    ObjectNumber object;  // 0 until it is written.
+    bool blank = false;   // The picture could not be embedded, and its object shows nothing.
 };
 
 // The pictures of the document, in the order of first use.

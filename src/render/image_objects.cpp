@@ -10,6 +10,9 @@
 namespace qd {
 namespace {
 
+// For each of the four inks, 1 becomes 0 and 0 becomes 1.
+constexpr std::string_view kInvertedDecode = "1 0 1 0 1 0 1 0";
+
 // Ends the dictionary with the length, and the object with the stream.
 void EndXObject(PDFExporter& pdf, Bytes stream) {
     pdf.WriteIntEntryLn(Name::Length, std::ssize(stream));
@@ -46,7 +49,11 @@ std::optional<ObjectNumber> WriteJpegImage(PDFExporter& pdf, Bytes jpeg) {
     }
     const ObjectNumber object = BeginImage(pdf, info->format);
     if (info->format.components == kCmykComponents && info->hasAdobeMarker) {
-        pdf.WriteString("/Decode [1 0 1 0 1 0 1 0]\n");  // Such files hold their inks inverted.
+        // Such files hold their inks inverted.
+        pdf.WriteKey("Decode");
+        pdf.WriteArrayOpen();
+        pdf.WriteString(kInvertedDecode);
+        pdf.WriteArrayEnd();
     }
     pdf.WriteNameEntry(Name::Filter, Name::DCTDecode);
     EndXObject(pdf, jpeg);
@@ -128,7 +135,8 @@ void WriteImageObject(PDFExporter& pdf, ImageRecord& image, const Conformance& c
 
 void WritePlaceholderImage(PDFExporter& pdf) {
     BeginXObject(pdf, Name::Form);
-    pdf.WriteString("/Width 100\n/Height 100\n");
+    pdf.WriteIntEntryLn(Name::Width, 100);
+    pdf.WriteIntEntryLn(Name::Height, 100);
     EndXObject(pdf, AsBytes("0 0 m 0 0 100 100 re 0 0 0 rg 1 w S"));
 }
 

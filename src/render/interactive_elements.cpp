@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "export/exporter.h"
-#include "export/support/text.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

@@ -7,7 +7,7 @@
 // After <cstdio>, which it needs and does not include.
 #include <jpeglib.h>
 
-#include "export/support/byte_reader.h"
+#include "support/byte_reader.h"
 
 namespace qd {
 namespace {

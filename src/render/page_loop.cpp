@@ -1,6 +1,6 @@
 #include "export/exporter.h"
 #include "export/module_state.h"
-#include "export/support/errors.h"
+#include "support/errors.h"
 
 namespace qd {
 

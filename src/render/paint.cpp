@@ -2,8 +2,9 @@
 #include <utility>
 
 #include "export/exporter.h"
-#include "export/support/text.h"
 #include "export/syntax.h"
+#include "render/color_operators.h"
+#include "support/text.h"
 #include "svg/color.h"
 #include "svg/length.h"
 #include "svg/number_list.h"
@@ -113,6 +114,22 @@ void PDFExporter::WritePaintOperator(bool fillable) {
     } else {
         ContentWrite("n\r\n");  // A path left open would be painted with the next one.
     }
+}
+
+void AppendColor(std::string& out, const ColorTriple& color, std::string_view operation) {
+    for (const float component : {color.red, color.green, color.blue}) {
+        AppendFloat(out, component);
+        out += ' ';
+    }
+    out += operation;
+}
+
+void PDFExporter::WriteFillColor(const ColorTriple& color) {
+    AppendColor(content_.Current(), color, "rg\r\n");
+}
+
+void PDFExporter::WriteStrokeColor(const ColorTriple& color) {
+    AppendColor(content_.Current(), color, "RG\r\n");
 }
 
 }  // namespace qd

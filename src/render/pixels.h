@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "export/support/bytes.h"
+#include "support/bytes.h"
 
 namespace qd {
 

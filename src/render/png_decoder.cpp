@@ -6,8 +6,8 @@
 #include <csetjmp>
 #include <new>
 
-#include "export/support/byte_reader.h"
 #include "platform/memory.h"
+#include "support/byte_reader.h"
 
 namespace qd {
 namespace {

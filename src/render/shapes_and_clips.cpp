@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "export/exporter.h"
-#include "export/support/errors.h"
 #include "render/shape_outline.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {

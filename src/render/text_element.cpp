@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "export/exporter.h"
-#include "export/support/errors.h"
-#include "export/support/text.h"
 #include "render/font_style.h"
+#include "support/errors.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

@@ -106,7 +106,13 @@ void PDFExporter::WriteImageForm() {
     form.object = BeginXObject(*this, Name::Form);
     WriteRect(Name::BBox, 0, 0, form.width / kTwipsPerPoint, form.height / kTwipsPerPoint);
     WriteIntEntryLn(Name::Length, std::ssize(content_.form));
-    WriteString("/Resources<<\n/ProcSet [/PDF/Text/ImageC/ImageI/ImageB]\n");
+    WriteNameKey(Name::Resources);
+    WriteDictBegin();
+    WriteArrayBegin(Name::ProcSet);
+    for (const Name procedures : {Name::PDF, Name::Text, Name::ImageC, Name::ImageI, Name::ImageB}) {
+        WriteNameKey(procedures);
+    }
+    WriteArrayEnd();
     WriteDictEntryBegin(Name::XObject);
     for (size_t i = 0; i < images_.formImages.size(); ++i) {
         WriteString(ImageName(i));
@@ -114,7 +120,11 @@ void PDFExporter::WriteImageForm() {
     }
     WriteDictEnd();
     WriteRefEntry(Name::Font, pages_.current->fontDictionary);
-    WriteFormat("/ColorSpace<<\n/CS1 %u 0 R>>\n", objects_.colorSpace);
+    WriteNameKey(Name::ColorSpace);
+    WriteDictBegin();
+    WriteNameKey(Name::CS1);
+    WriteRef(objects_.colorSpace);
+    WriteDictEnd();
     WriteRefEntry(Name::ExtGState, pages_.current->extGStateDictionary);
     WriteDictEnd();
     EndStreamObject(AsBytes(content_.form));

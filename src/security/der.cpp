@@ -4,8 +4,8 @@
 #include <climits>
 #include <limits>
 
-#include "export/support/byte_reader.h"
-#include "export/support/numbers.h"
+#include "support/byte_reader.h"
+#include "support/numbers.h"
 
 namespace qd {
 namespace {

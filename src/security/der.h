@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/support/bytes.h"
+#include "support/bytes.h"
 
 // A reader for the few DER values (ITU-T X.690) that a timestamp reply is checked by.
 namespace qd {

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "export/exporter.h"
-#include "export/support/errors.h"
-#include "export/support/host_memory.h"
 #include "export/syntax.h"
+#include "support/errors.h"
+#include "support/host_memory.h"
 
 namespace qd {
 namespace {
@@ -58,7 +58,7 @@ Bytes PDFExporter::EncryptObjectData(Bytes data, std::vector<uint8_t>& copy) con
         return data;
     }
     copy.assign(data.begin(), data.end());
-    encryption_->Encrypt(objects_.current, copy);
+    encryption_->Encrypt(objects_.IndexOf(objects_.current), copy);
     return copy;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "export/support/byte_reader.h"
 #include "security/md5_sines.h"
+#include "support/byte_reader.h"
 
 namespace qd {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "export/support/bytes.h"
+#include "support/bytes.h"
 
 namespace qd {
 

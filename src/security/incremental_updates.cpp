@@ -3,8 +3,8 @@
 #include <map>
 
 #include "export/exporter.h"
-#include "export/support/text.h"
 #include "security/signature_widget.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {
@@ -61,7 +61,7 @@ void PDFExporter::WriteIncrementalXref(const IncrementalUpdate& update) {
     objects_.xrefOffset = Offset();
     WriteString("xref\n");
     for (const ObjectNumber object : {update.widget, update.signature}) {
-        WriteFormat("%u 1\n%010u 00000 n \n", object, objects_.offsets[object]);
+        WriteFormat("%zu 1\n%010u 00000 n \n", objects_.IndexOf(object), objects_.OffsetOf(object));
     }
     WriteTrailer(update.previousXref);
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "export/support/bytes.h"
+#include "support/bytes.h"
 
 namespace qd {
 

@@ -2,8 +2,8 @@
 #include <unordered_set>
 
 #include "export/exporter.h"
-#include "export/support/text.h"
 #include "security/signature_widget.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {
@@ -56,7 +56,7 @@ void PDFExporter::BeginSignatureField(const TwipRect& bounds, std::u16string_vie
     field.name = name;
     field.information = information;
     if (IsTagged()) {
-        field.widget = ReserveObjectNumbers(1);
+        field.widget = ReserveObjectNumber();
         field.structParent = structure_.tree->AddSignatureField(field.widget, CurrentPosition());
     }
     signatureFields_.recording = true;
@@ -71,7 +71,7 @@ void PDFExporter::WriteSignatureWidgets() {
     FieldNames names;
     if (signing_.HasMainSignature()) {
         names.Take(Widen(kMainSignatureName));
-        pages_.records.front().widgets.push_back(signing_.mainWidget);
+        pages_.records.front().widgets.push_back(signing_.mainSignature[0]);
     }
     for (SignatureField& field : signatureFields_.records) {
         field.uniqueName = names.Take(field.name);
@@ -80,44 +80,53 @@ void PDFExporter::WriteSignatureWidgets() {
 }
 
 void PDFExporter::WriteSignatureWidget(SignatureField& field) {
-    if (field.widget == 0) {
-        field.widget = ReserveObjectNumbers(1);
+    if (!field.widget) {
+        field.widget = ReserveObjectNumber();
     }
     PageRecord& page = pages_.records[field.pageIndex];
     page.widgets.push_back(field.widget);
 
     std::erase_if(field.pictures, [&](size_t position) { return images_.document[position].blank; });
     if (field.pictures.empty()) {
-        WriteWidgetObject(*this, field, page, 0);
+        WriteWidgetObject(*this, field, page, {});
         return;
     }
-    const ObjectNumber pictureLayer = ReserveObjectNumbers(1);
-    field.normalAppearance = ReserveObjectNumbers(1);
-    WriteWidgetObject(*this, field, page, 0);
+    const ObjectNumber pictureLayer = ReserveObjectNumber();
+    field.normalAppearance = ReserveObjectNumber();
+    WriteWidgetObject(*this, field, page, {});
     WriteSignatureAppearance(field, pictureLayer);
 }
 
 // The normal appearance only refers to the layer that shows the pictures.
 void PDFExporter::WriteSignatureAppearance(const SignatureField& field, ObjectNumber pictureLayer) {
-    const auto writeLayer = [&](ObjectNumber object, const std::string& xObjects, std::string_view content) {
-        const std::string resources = std::string(kAppearanceProcSet) + "/XObject<<\n" + xObjects + ">>\n";
+    const auto writeLayer = [&](ObjectNumber object, std::span<const XObjectResource> xObjects,
+                                std::string_view content) {
+        const auto resources = [&] {
+            WriteString(kAppearanceProcSet);
+            WriteNameKey(Name::XObject);
+            WriteDictBegin();
+            WriteXObjectResources(*this, xObjects);
+            WriteDictEnd();
+        };
         WriteAppearanceLayer(
             *this, object,
             {field.bounds.Width() / kTwipsPerPoint, field.bounds.Height() / kTwipsPerPoint, resources, content});
     };
-    writeLayer(field.normalAppearance, "/FRM " + IntToText(pictureLayer) + " 0 R", "/FRM Do");
+    const std::array<XObjectResource, 1> layer = {{{"FRM", pictureLayer}}};
+    writeLayer(field.normalAppearance, layer, "/FRM Do");
 
-    std::string xObjects;
+    // A picture is named after its object, which is unique among the pictures.
+    std::vector<XObjectResource> xObjects;
     std::string content;
     std::set<ObjectNumber> named;
     for (const size_t position : field.pictures) {
         const ImageRecord& picture = images_.document[position];
-        const std::string name = "/FRM" + IntToText(picture.object);
+        const std::string name = "FRM" + IntToText(objects_.IndexOf(picture.object));
         // A picture drawn twice in the field is one object, and a key may stand only once in a dictionary.
         if (named.insert(picture.object).second) {
-            xObjects += name + ' ' + IntToText(picture.object) + " 0 R";
+            xObjects.push_back({name, picture.object});
         }
-        content += PaintInField(name, picture.kind, field.bounds);
+        content += PaintInField("/" + name, picture.kind, field.bounds);
     }
     writeLayer(pictureLayer, xObjects, content);
 }

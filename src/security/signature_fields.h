@@ -7,7 +7,7 @@
 
 #include "document/struct_position.h"
 #include "export/objects.h"
-#include "export/support/geometry.h"
+#include "support/geometry.h"
 
 namespace qd {
 
@@ -25,8 +25,8 @@ struct SignatureField {
 
     // Settled when the widget is first written. A tagged document needs the widget's number earlier.
     std::u16string uniqueName;
-    ObjectNumber widget = 0;
-    ObjectNumber normalAppearance = 0;
+    ObjectNumber widget;
+    ObjectNumber normalAppearance;
 };
 
 struct SignatureFields {

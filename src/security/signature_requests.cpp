@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
-#include "export/support/record_cursor.h"
 #include "qd/records.h"
+#include "support/record_cursor.h"
 
 namespace qd {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "export/support/byte_reader.h"
 #include "qd/platform.h"
+#include "support/byte_reader.h"
 
 namespace qd {
 

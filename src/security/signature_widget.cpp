@@ -5,7 +5,7 @@ namespace qd {
 void WriteWidgetObject(PDFExporter& pdf, const SignatureField& field, const PageRecord& page, ObjectNumber signature) {
     const auto upwards = [&](int32_t y) { return ClampToInt(int64_t{page.box.Height()} - y); };
     const TwipRect& bounds = field.bounds;
-    const WidgetFlags flags = signature != 0 ? kSignedWidgetFlags : kUnsignedWidgetFlags;
+    const WidgetFlags flags = signature ? kSignedWidgetFlags : kUnsignedWidgetFlags;
 
     pdf.BeginDictObject(field.widget);
     pdf.WriteRectEntry(Name::Rect, {bounds.left, upwards(bounds.top), bounds.right, upwards(bounds.bottom)});
@@ -22,13 +22,20 @@ void WriteWidgetObject(PDFExporter& pdf, const SignatureField& field, const Page
     if (field.structParent) {
         pdf.WriteIntEntryLn(Name::StructParent, *field.structParent);
     }
-    if (signature != 0) {
+    if (signature) {
         pdf.WriteRefEntry(Name::V, signature);
     }
-    if (field.normalAppearance != 0) {
+    if (field.normalAppearance) {
         pdf.WriteAppearanceEntry(field.normalAppearance);
     }
     pdf.EndDictObject();
+}
+
+void WriteXObjectResources(PDFExporter& pdf, std::span<const XObjectResource> xObjects) {
+    for (const XObjectResource& xObject : xObjects) {
+        pdf.WriteNameKey(xObject.name);
+        pdf.WriteRef(xObject.object);
+    }
 }
 
 void WriteAppearanceLayer(PDFExporter& pdf, ObjectNumber object, const AppearanceLayer& layer) {
@@ -37,7 +44,7 @@ void WriteAppearanceLayer(PDFExporter& pdf, ObjectNumber object, const Appearanc
     pdf.WriteIdentityMatrix();
     pdf.WriteIntEntryLn(Name::FormType, 1);
     pdf.WriteDictEntryBegin(Name::Resources);
-    pdf.WriteString(layer.resources);
+    layer.resources();
     pdf.WriteDictEnd();
     pdf.WriteType(Name::XObject);
     pdf.WriteSubtype(Name::Form);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "export/exporter.h"
@@ -28,9 +31,19 @@ inline constexpr std::string_view kAppearanceProcSet = "/ProcSet [/PDF/Text/Imag
 struct AppearanceLayer {
     int32_t width;  // In points.
     int32_t height;
-    std::string_view resources;
+    // Writes the entries of the resource dictionary.
+    std::function<void()> resources;
     std::string_view content;
 };
+
+// A form or picture that a layer paints by name.
+struct XObjectResource {
+    std::string name;
+    ObjectNumber object;
+};
+
+// "/Name 1 0 R" for each.
+void WriteXObjectResources(PDFExporter& pdf, std::span<const XObjectResource> xObjects);
 
 void WriteAppearanceLayer(PDFExporter& pdf, ObjectNumber object, const AppearanceLayer& layer);
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "export/support/errors.h"
 #include "security/timestamp_client.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {

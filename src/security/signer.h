@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "export/support/bytes.h"
 #include "platform/signed_message.h"
 #include "security/timestamp_request.h"
+#include "support/bytes.h"
 
 namespace qd {
 

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "export/exporter.h"
-#include "export/support/errors.h"
-#include "export/support/host_memory.h"
+#include "support/errors.h"
+#include "support/host_memory.h"
 
 namespace qd {
 namespace {
@@ -72,7 +72,10 @@ void PDFExporter::WriteSignatureEntries() {
     const std::string placeholder = ByteRangeEntry(slot.begin, slot.end - 1, std::numeric_limits<int32_t>::max());
     slot.byteRangeSize = placeholder.size();
     WriteString(placeholder);
-    WriteString("/SubFilter/adbe.pkcs7.detached\n/Filter/Adobe.PPKLite\n");
+    WriteNameKey(Name::SubFilter);
+    WriteNameLine("adbe.pkcs7.detached");
+    WriteNameKey(Name::Filter);
+    WriteNameLine("Adobe.PPKLite");
 }
 
 // Signs the revision that has just been ended: `update`, or without one the document's first.

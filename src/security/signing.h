@@ -19,16 +19,16 @@ struct SignatureSlot {
 
 // A revision that signs one field.
 struct IncrementalUpdate {
-    ObjectNumber widget = 0;
-    ObjectNumber signature = 0;
+    ObjectNumber widget;
+    ObjectNumber signature;
     uint32_t previousXref = 0;
 };
 
 struct SigningState {
-    bool HasMainSignature() const { return mainWidget != 0; }
+    bool HasMainSignature() const { return mainSignature.Size() > 0; }
 
-    // The first of the main signature's objects.
-    ObjectNumber mainWidget = 0;
+    // The main signature's objects, its widget first.
+    ObjectBlock mainSignature;
     std::vector<FurtherSignature> requests;
 
     // Of the main signature until that is made, then of each request in turn.

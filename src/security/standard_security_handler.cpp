@@ -4,12 +4,12 @@
 #include <climits>
 #include <initializer_list>
 
-#include "export/support/encodings.h"
-#include "export/support/errors.h"
 #include "platform/random.h"
 #include "qd/records.h"
 #include "security/hash.h"
 #include "security/rc4.h"
+#include "support/encodings.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {

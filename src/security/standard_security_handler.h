@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "export/support/bytes.h"
 #include "security/secret_bytes.h"
+#include "support/bytes.h"
 
 namespace qd {
 

@@ -2,10 +2,10 @@
 
 #include "document/percent_encoding.h"
 #include "document/uri.h"
-#include "export/support/numbers.h"
-#include "export/support/text.h"
 #include "platform/http.h"
 #include "security/timestamp_reply.h"
+#include "support/numbers.h"
+#include "support/text.h"
 
 namespace qd {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "export/support/bytes.h"
 #include "security/timestamp_request.h"
+#include "support/bytes.h"
 
 namespace qd {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "export/support/bytes.h"
 #include "security/hash.h"
+#include "support/bytes.h"
 
 namespace qd {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "export/support/errors.h"
-#include "export/support/text.h"
+#include "support/errors.h"
+#include "support/text.h"
 #include "svg/color_keywords.h"
 #include "svg/number_list.h"
 

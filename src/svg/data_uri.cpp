@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "export/support/errors.h"
+#include "support/errors.h"
 
 namespace qd {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "export/support/numbers.h"
-#include "export/support/text.h"
+#include "support/numbers.h"
+#include "support/text.h"
 
 namespace qd {
 

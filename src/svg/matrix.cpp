@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "export/support/errors.h"
-#include "export/support/text.h"
+#include "support/errors.h"
+#include "support/text.h"
 #include "svg/number_list.h"
 
 namespace qd {

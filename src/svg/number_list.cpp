@@ -1,7 +1,7 @@
 #include "svg/number_list.h"
 
-#include "export/support/numbers.h"
-#include "export/support/text.h"
+#include "support/numbers.h"
+#include "support/text.h"
 #include "svg/color_triple.h"
 
 namespace qd {

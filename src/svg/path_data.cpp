@@ -5,8 +5,8 @@
 #include <span>
 #include <utility>
 
-#include "export/support/errors.h"
-#include "export/support/text.h"
+#include "support/errors.h"
+#include "support/text.h"
 #include "svg/arc.h"
 #include "svg/number_list.h"
 #include "svg/path_text.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "export/support/numbers.h"
+#include "support/numbers.h"
 #include "svg/matrix.h"
 
 namespace qd {

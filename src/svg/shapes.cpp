@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "export/support/errors.h"
+#include "support/errors.h"
 #include "svg/number_list.h"
 #include "svg/path_text.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "export/support/numbers.h"
+#include "support/numbers.h"
 #include "svg/length.h"
 
 namespace qd {

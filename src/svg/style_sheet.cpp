@@ -1,6 +1,6 @@
 #include "svg/style_sheet.h"
 
-#include "export/support/text.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

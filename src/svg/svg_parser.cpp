@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "export/support/global_memory_block.h"
+#include "support/global_memory_block.h"
 
 namespace qd {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domparser/dom_block.h"
-#include "export/support/bytes.h"
 #include "platform/modules.h"
+#include "support/bytes.h"
 #include "svg/svg_element.h"
 
 namespace qd {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "export/support/text.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

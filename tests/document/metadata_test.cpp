@@ -2,7 +2,7 @@
 
 #include "document/tagged_pages.h"
 #include "document/xmp_packet.h"
-#include "export/support/byte_reader.h"
+#include "support/byte_reader.h"
 #include "support/tools.h"
 
 namespace qd::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/percent_encoding.h"
-#include "export/support/text.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

@@ -4,15 +4,15 @@
 
 #include "export/languages.h"
 #include "export/output_buffer.h"
-#include "export/support/byte_buffer.h"
-#include "export/support/date_time.h"
-#include "export/support/encodings.h"
-#include "export/support/errors.h"
-#include "export/support/host_memory.h"
-#include "export/support/numbers.h"
 #include "export/syntax.h"
 #include "host/handles.h"
+#include "support/byte_buffer.h"
+#include "support/date_time.h"
+#include "support/encodings.h"
+#include "support/errors.h"
 #include "support/guarded_memory.h"
+#include "support/host_memory.h"
+#include "support/numbers.h"
 
 namespace qd::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <openssl/err.h>
 
-#include "export/support/bytes.h"
 #include "host/input.h"
 #include "platform/signed_message.h"
+#include "support/bytes.h"
 #include "support/test_keys.h"
 
 namespace qd::test {

@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "export/support/text.h"
 #include "support/font_file.h"
+#include "support/text.h"
 
 namespace qd::platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <openssl/err.h>
 
-#include "export/support/bytes.h"
+#include "support/bytes.h"
 #include "support/loopback_server.h"
 #include "support/test_keys.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "export/support/numbers.h"
+#include "support/numbers.h"
 #include "support/tools.h"
 
 namespace qd::test {

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
-#include "export/support/text.h"
 #include "platform/testing.h"
 #include "security/signature_checks.h"
 #include "support/export.h"
+#include "support/text.h"
 #include "support/timestamp_authority.h"
 #include "support/tools.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <sstream>
 
-#include "export/support/numbers.h"
+#include "support/numbers.h"
 #include "support/tools.h"
 
 namespace qd::test {

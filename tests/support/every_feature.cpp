@@ -1,8 +1,8 @@
 #include "support/every_feature.h"
 
-#include "export/support/text.h"
 #include "support/pictures.h"
 #include "support/test_keys.h"
+#include "support/text.h"
 
 namespace qd::test {
 namespace {

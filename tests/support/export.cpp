@@ -2,11 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include "export/support/encodings.h"
 #include "host/input.h"
 #include "host/packed_settings.h"
 #include "platform/font_testing.h"
 #include "platform/testing.h"
+#include "support/encodings.h"
 #include "support/soundness.h"
 #include "support/tools.h"
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "export/support/byte_reader.h"
 #include "host/input.h"
+#include "support/byte_reader.h"
 
 namespace qd::test {
 

@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include "export/support/errors.h"
-#include "export/support/text.h"
+#include "support/errors.h"
+#include "support/text.h"
 #include "svg/path_data.h"
 #include "svg/shapes.h"
 

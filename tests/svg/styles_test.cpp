@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "export/support/text.h"
+#include "support/text.h"
 #include "svg/style_record.h"
 
 namespace qd {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "export/support/encodings.h"
 #include "host/packed_settings.h"
 #include "qd/filter.h"
+#include "support/encodings.h"
 #include "support/tools.h"
 
 namespace qd::test {

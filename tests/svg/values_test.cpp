@@ -3,7 +3,7 @@
 #include <random>
 #include <regex>
 
-#include "export/support/errors.h"
+#include "support/errors.h"
 #include "svg/color.h"
 #include "svg/data_uri.h"
 #include "svg/length.h"

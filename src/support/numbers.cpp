@@ -1,10 +1,10 @@
-#include "export/support/numbers.h"
+#include "support/numbers.h"
 
 #include <array>
 #include <charconv>
 
-#include "export/support/errors.h"
-#include "export/support/text.h"
+#include "support/errors.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

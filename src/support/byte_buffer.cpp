@@ -1,4 +1,4 @@
-#include "export/support/byte_buffer.h"
+#include "support/byte_buffer.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "export/support/encodings.h"
+#include "support/encodings.h"
 
-#include "export/support/pdf_doc_encoding.h"
 #include "platform/utf16.h"
+#include "support/pdf_doc_encoding.h"
 
 namespace qd {
 namespace {

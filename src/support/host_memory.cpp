@@ -1,4 +1,4 @@
-#include "export/support/host_memory.h"
+#include "support/host_memory.h"
 
 #include <algorithm>
 

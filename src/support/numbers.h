@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/support/bytes.h"
+#include "support/bytes.h"
 
 // Numbers to and from text, the same under every locale.
 namespace qd {

@@ -1,7 +1,7 @@
-#include "export/support/date_time.h"
+#include "support/date_time.h"
 
-#include "export/support/numbers.h"
-#include "export/support/text.h"
+#include "support/numbers.h"
+#include "support/text.h"
 
 namespace qd {
 namespace {

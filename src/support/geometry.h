@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "export/support/numbers.h"
+#include "support/numbers.h"
 
 namespace qd {
 

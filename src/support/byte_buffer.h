@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "export/support/bytes.h"
+#include "support/bytes.h"
 
 namespace vk {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "export/support/bytes.h"
+#include "support/bytes.h"
 
 namespace qd {
 

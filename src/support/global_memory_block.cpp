@@ -1,4 +1,4 @@
-#include "export/support/global_memory_block.h"
+#include "support/global_memory_block.h"
 
 #include <new>
 #include <utility>

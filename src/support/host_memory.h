@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "export/support/byte_reader.h"
-#include "export/support/errors.h"
 #include "platform/memory.h"
+#include "support/byte_reader.h"
+#include "support/errors.h"
 
 namespace qd {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "export/support/byte_reader.h"
-#include "export/support/errors.h"
+#include "support/byte_reader.h"
+#include "support/errors.h"
 
 namespace qd {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/support/byte_reader.h"
 #include "qd/platform.h"
+#include "support/byte_reader.h"
 
 namespace qd {
 
