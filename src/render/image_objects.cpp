@@ -107,7 +107,9 @@ std::optional<ObjectNumber> WriteJpegFile(PDFExporter& pdf, Bytes jpeg, std::opt
 ObjectNumber WriteEmptyForm(PDFExporter& pdf) {
     const ObjectNumber object = BeginXObject(pdf, Name::Form);
     pdf.WriteRect(Name::BBox, 0, 0, 1, 1);
-    pdf.WriteTextEntry(Name::Resources, "<<>>");
+    pdf.WriteKey(Name::Resources);
+    pdf.WriteDictBegin(false);
+    pdf.WriteDictEnd();
     EndXObject(pdf, {});
     return object;
 }
