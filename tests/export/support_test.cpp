@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <charconv>
 #include <limits>
 
 #include "export/languages.h"
@@ -48,6 +50,24 @@ TEST(Numbers, FloatsArePlainAndFinite) {
         EXPECT_EQ(std::exchange(text, ""), sixDecimals);
         AppendSignificant(text, value);
         EXPECT_EQ(text, significant);
+    }
+}
+
+// The shortcut for six decimals must give to_chars' digits, ties and the smallest floats included.
+TEST(Numbers, SixDecimalsAreThoseOfToChars) {
+    std::vector<float> values = {0.0078125F, 0.0000005F,   0.0000015F,   0.0000025F,   -0.0F,
+                                 1e-45F,     536870848.0F, 536870912.0F, 999999.9375F, 0.4999995F};
+    for (uint64_t bits = 0; bits < 0x4F00'0000; bits += 4099) {
+        values.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits)));
+        values.push_back(-values.back());
+    }
+    for (const float value : values) {
+        std::array<char, 80> expected{};
+        const char* end =
+            std::to_chars(expected.begin(), expected.end(), double{value}, std::chars_format::fixed, 6).ptr;
+        std::string text;
+        AppendFloat(text, value);
+        ASSERT_EQ(text, std::string_view(expected.data(), end)) << std::bit_cast<uint32_t>(value);
     }
 }
 
