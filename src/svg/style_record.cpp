@@ -54,9 +54,26 @@ std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view na
     return value;
 }
 
+std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) const {
+    const auto index = static_cast<size_t>(property);
+    std::optional<std::u16string_view>& value = properties_[index];
+    if (propertiesFound_[index]) {
+        return value;
+    }
+    const std::u16string_view name = DefinitionOf(property).name;
+    value = declared_.Find(name);
+    if (!value) {
+        const std::optional<Inheritance> needed = InheritanceNeededFor(name);
+        if (needed && inheritance_ >= *needed) {
+            value = parent_->FindProperty(property);
+        }
+    }
+    propertiesFound_[index] = true;
+    return value;
+}
+
 std::u16string_view StyleRecord::GetProperty(Property property) const {
-    const PropertyDefinition& definition = DefinitionOf(property);
-    return FindValue(definition.name).value_or(definition.initialValue);
+    return FindProperty(property).value_or(DefinitionOf(property).initialValue);
 }
 
 float StyleRecord::GetLength(std::u16string_view name, std::u16string_view text) const {
