@@ -37,15 +37,28 @@ std::string_view GetDataURIPayload(std::string_view uri) {
 }
 
 std::string DecodeBase64(std::string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3);
+    std::string bytes((text.size() + 3) / 4 * 3, '\0');
+    size_t length = 0;
+    const auto put = [&](int byte) { bytes[length++] = static_cast<char>(byte); };
     int second = 0;  // A group that lacks its own keeps the previous group's.
     for (size_t group = 0; group < text.size(); group += 4) {
+        if (group + 3 < text.size()) {
+            const int first = Base64Value(text, group);
+            const int fourth = Base64Value(text, group + 3);
+            const int third = Base64Value(text, group + 2);
+            if (const int value = Base64Value(text, group + 1); (first | value | third | fourth) >= 0) {
+                put(first << 2 | value >> 4);
+                put(value << 4 | third >> 2);
+                put(third << 6 | fourth);
+                second = value;
+                continue;
+            }
+        }
         if (const int value = Base64Value(text, group + 1); value >= 0) {
             second = value;
         }
         if (const int first = Base64Value(text, group); first >= 0) {
-            bytes += static_cast<char>(first << 2 | second >> 4);
+            put(first << 2 | second >> 4);
         }
         const int third = Base64Value(text, group + 2);
         if (third == kPadding) {
@@ -54,11 +67,12 @@ std::string DecodeBase64(std::string_view text) {
         if (third == kStray) {
             ThrowError(Result::Failure);
         }
-        bytes += static_cast<char>(second << 4 | third >> 2);
+        put(second << 4 | third >> 2);
         if (const int fourth = Base64Value(text, group + 3); fourth >= 0) {
-            bytes += static_cast<char>(third << 6 | fourth);
+            put(third << 6 | fourth);
         }
     }
+    bytes.resize(length);
     return bytes;
 }
 

@@ -157,6 +157,7 @@ TEST(DataUri, DecodesLeniently) {
         {"*UJD", "BC"},
         {"QUJ*", "AB"},
         {"QUJDQ*JDR", "ABCABCE"},
+        {"QUJD*UJDQUJDQUI", "ABCBCABCAB"},
         {"", ""},
     };
     for (const auto& [uri, bytes] : cases) {
