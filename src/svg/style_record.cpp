@@ -11,13 +11,21 @@ namespace {
 static_assert(std::ranges::is_sorted(kNonInheritedNames));
 
 // The least that a record must inherit for its parent's value of that name to reach it. Nothing when none does.
-std::optional<StyleRecord::Inheritance> InheritanceNeededFor(std::u16string_view name) {
+constexpr std::optional<StyleRecord::Inheritance> InheritanceNeededFor(std::u16string_view name) {
     if (name == u"width" || name == u"height") {
         return StyleRecord::Inheritance::WithSize;
     }
     return std::ranges::binary_search(kNonInheritedNames, name) ? std::nullopt
                                                                 : std::optional(StyleRecord::Inheritance::Usual);
 }
+
+// The same for each row of the property table.
+constexpr auto kInheritanceNeeded = [] {
+    std::array<std::optional<StyleRecord::Inheritance>, kPropertyTable.size()> needed{};
+    std::ranges::transform(kPropertyTable, needed.begin(),
+                           [](const PropertyDefinition& definition) { return InheritanceNeededFor(definition.name); });
+    return needed;
+}();
 
 }  // namespace
 
@@ -62,11 +70,9 @@ std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) 
     }
     const std::u16string_view name = DefinitionOf(property).name;
     value = declared_.Find(name);
-    if (!value) {
-        const std::optional<Inheritance> needed = InheritanceNeededFor(name);
-        if (needed && inheritance_ >= *needed) {
-            value = parent_->FindProperty(property);
-        }
+    if (const std::optional<Inheritance> needed = kInheritanceNeeded[index];
+        !value && needed && inheritance_ >= *needed) {
+        value = parent_->FindProperty(property);
     }
     propertiesFound_[index] = true;
     return value;
