@@ -81,11 +81,16 @@ TEST(Numbers, TheLeadingNumberOfATextIsRead) {
         {u"inf", {}, {}},
         {u"+-1", {}, {}},
         {u"\u0131", {}, {}},
+        {u"+7px 8", 7.0F, 7},
+        {u"-1234567", -1234567.0F, -1234567},
+        {u"123456789", 123456792.0F, 123456789},
+        {u"12-3", 12.0F, 12},
         {u"", {}, {}}};
     for (const auto& [text, real, integer] : rows) {
         EXPECT_EQ(TryParseFloat(text), real) << testing::PrintToString(text);
         EXPECT_EQ(TryParseInt(text), integer) << testing::PrintToString(text);
     }
+    EXPECT_TRUE(std::signbit(TryParseFloat(u"-0").value()));
 }
 
 TEST(DateTime, ReadsIso8601AndKeepsItsPrecision) {

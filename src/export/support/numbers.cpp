@@ -63,13 +63,33 @@ std::optional<Number> ParseLeading(std::string_view text) {
     return result.ec == std::errc() ? std::optional(value) : std::nullopt;
 }
 
+// A sign and up to seven digits, which every number type holds exactly: most values on a page are such.
+template <typename Number>
+std::optional<Number> ParseWholeNumber(std::u16string_view text) {
+    constexpr size_t kMostExactDigits = 7;
+    const bool negative = text.starts_with(u'-');
+    const std::u16string_view digits = text.substr(negative || text.starts_with(u'+') ? 1 : 0);
+    if (digits.empty() || digits.size() > kMostExactDigits || !std::ranges::all_of(digits, IsDigit<char16_t>)) {
+        return std::nullopt;
+    }
+    int32_t value = 0;
+    for (const char16_t digit : digits) {
+        value = value * 10 + (digit - '0');
+    }
+    return negative ? -static_cast<Number>(value) : static_cast<Number>(value);  // "-0" keeps its sign in a float.
+}
+
 template <typename Number>
 std::optional<Number> ParseLeading(std::u16string_view text) {
     constexpr auto kMayBeInNumber = [](char16_t c) {
         return IsDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
     };
     const auto* begin = std::ranges::find_if_not(text, IsWhiteSpace<char16_t>);
-    return ParseLeading<Number>(Narrow({begin, std::find_if_not(begin, text.end(), kMayBeInNumber)}));
+    const std::u16string_view number(begin, std::find_if_not(begin, text.end(), kMayBeInNumber));
+    if (const std::optional<Number> whole = ParseWholeNumber<Number>(number)) {
+        return whole;
+    }
+    return ParseLeading<Number>(Narrow(number));
 }
 
 template <typename Number>
