@@ -43,13 +43,17 @@ std::string DecodeBase64(std::string_view text) {
     int second = 0;  // A group that lacks its own keeps the previous group's.
     for (size_t group = 0; group < text.size(); group += 4) {
         if (group + 3 < text.size()) {
-            const int first = Base64Value(text, group);
-            const int fourth = Base64Value(text, group + 3);
-            const int third = Base64Value(text, group + 2);
-            if (const int value = Base64Value(text, group + 1); (first | value | third | fourth) >= 0) {
-                put(first << 2 | value >> 4);
-                put(value << 4 | third >> 2);
-                put(third << 6 | fourth);
+            const auto valueAt = [&](size_t offset) {
+                return kBase64Values[static_cast<uint8_t>(text[group + offset])];
+            };
+            const int value = valueAt(1);
+            const int third = valueAt(2);
+            if (const int first = valueAt(0), fourth = valueAt(3); (first | value | third | fourth) >= 0) {
+                const auto bits = static_cast<uint32_t>(first << 18 | value << 12 | third << 6 | fourth);
+                bytes[length] = static_cast<char>(bits >> 16);
+                bytes[length + 1] = static_cast<char>(bits >> 8);
+                bytes[length + 2] = static_cast<char>(bits);
+                length += 3;
                 second = value;
                 continue;
             }
