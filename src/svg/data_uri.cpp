@@ -8,15 +8,15 @@
 namespace qd {
 namespace {
 
-constexpr int8_t kStray = -1;
-constexpr int8_t kPadding = -2;
+constexpr int kStray = -1;
+constexpr int kPadding = -2;
 
-constexpr std::array<int8_t, 256> kBase64Values = [] {
+constexpr std::array<int, 256> kBase64Values = [] {
     constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::array<int8_t, 256> values{};
+    std::array<int, 256> values{};
     values.fill(kStray);
     for (size_t i = 0; i < kAlphabet.size(); ++i) {
-        values[kAlphabet[i]] = static_cast<int8_t>(i);
+        values[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int>(i);
     }
     values['-'] = values['+'];
     values['_'] = values['/'];

@@ -61,8 +61,8 @@ Request ReadWorkload(const Workload& workload, const TempFolder& folder) {
             request.structure = host::ReadWholeFile(QD_SOURCE_DIR "/examples/structure.json");
         }
     } else {
-        const Finished made = RunProgram({"/usr/bin/python3", "-B", QD_SOURCE_DIR "/bench/workloads.py", workload.kind,
-                                          std::to_string(workload.pages), folder.Path()});
+        const Finished made = RunProgram({"/usr/bin/python3", "-B", std::string(QD_SOURCE_DIR) + "/bench/workloads.py",
+                                          workload.kind, std::to_string(workload.pages), folder.Path()});
         EXPECT_EQ(made.status, 0) << made.err;
         for (const auto& entry : fs::directory_iterator(folder.Path())) {
             if (entry.path().extension() == ".svg") {
