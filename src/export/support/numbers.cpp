@@ -28,7 +28,7 @@ double Finite(float value) {
 std::optional<uint64_t> ExactMillionths(float value) {
     constexpr int kMantissaBits = 23;
     constexpr int kExponentBias = 127 + kMantissaBits;
-    constexpr uint32_t kLargestExponent = kExponentBias + 6;  // Below 2^30, so the millionths fit 64 bits easily.
+    constexpr uint32_t kLargestExponent = kExponentBias + 6;  // Values below 2^29, whose millionths fit 64 bits easily.
     constexpr uint64_t kMillion = 1'000'000;
     const uint32_t bits = std::bit_cast<uint32_t>(value) & 0x7FFF'FFFF;
     const uint32_t exponent = bits >> kMantissaBits;
