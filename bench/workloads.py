@@ -98,3 +98,14 @@ def write_structure(page_count, folder):
     path, paragraphs = folder / f"structure-{page_count}.json", page_count * LINES_PER_PAGE // LINES_PER_PARAGRAPH
     path.write_text(json.dumps({"language": 0x0409, "sections": [{"first": 1, "last": paragraphs}]}))
     return path
+
+
+if __name__ == "__main__":
+    # workloads.py KIND COUNT FOLDER: writes so many pages of a kind, and the description that tags them.
+    import sys
+    from pathlib import Path
+
+    kind, count, folder = globals()[sys.argv[1]], int(sys.argv[2]), Path(sys.argv[3])
+    write_pages(kind, count, folder)
+    if kind is text:
+        write_structure(count, folder)

@@ -15,7 +15,7 @@ std::string FormatHostColor(platform::COLORREF color) {
 // Each length in points, followed by a space.
 void AppendPoints(std::string& out, std::initializer_list<int64_t> twips) {
     for (const int64_t length : twips) {
-        out += FormatFixed(length, kTwipsPerPoint);
+        AppendFixed(out, length, kTwipsPerPoint);
         out += ' ';
     }
 }

@@ -1,6 +1,7 @@
 #include "host/packed_settings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "host/input.h"
@@ -79,7 +80,9 @@ OwnedBlock MakeBlock(std::string_view bytes) {
     if (!block) {
         throw std::bad_alloc();
     }
-    std::ranges::copy(bytes, static_cast<char*>(GlobalLock(block.get())));
+    if (!bytes.empty()) {
+        std::memcpy(GlobalLock(block.get()), bytes.data(), bytes.size());
+    }
     GlobalUnlock(block.get());
     return block;
 }

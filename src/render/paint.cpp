@@ -18,7 +18,7 @@ constexpr uint8_t kOpaque = 255;
 // value of the property. `factor` keeps track of that.
 std::optional<uint8_t> TakeAlpha(const StyleRecord& style, Property property, float& factor) {
     const std::u16string_view name = DefinitionOf(property).name;
-    const std::u16string_view text = style.GetValue(name);
+    const std::u16string_view text = style.FindProperty(property).value_or(u"");
     if (text.empty()) {
         return std::nullopt;
     }

@@ -1,22 +1,16 @@
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "export/exporter.h"
 #include "render/font_style.h"
 #include "support/errors.h"
 #include "support/text.h"
+#include "svg/position_list.h"
 
 namespace qd {
 namespace {
-
-// Takes the next word off a list that white space separates. Empty at its end.
-std::string_view TakeWord(std::string_view& list) {
-    const auto* begin = std::find_if_not(list.begin(), list.end(), IsWhiteSpace<char>);
-    const auto* end = std::find_if(begin, list.end(), IsWhiteSpace<char>);
-    list = {end, list.end()};
-    return {begin, end};
-}
 
 // Returns where the text begins, and leaves the steps from each x to the next in `buffers`.
 Point ReadPositions(const StyleRecord& style, TextBuffers& buffers) {
@@ -25,28 +19,18 @@ Point ReadPositions(const StyleRecord& style, TextBuffers& buffers) {
         return value.empty() ? u"0" : value;
     };
     const float y = ParseFloat(valueOrZero(u"y"));
-    const std::u16string_view xs = valueOrZero(u"x");
-    buffers.xList.resize(xs.size());
-    std::ranges::copy(xs, buffers.xList.begin());
+    ReadPositionList(valueOrZero(u"x"), buffers.xList, buffers.xs);
     buffers.advances.clear();
-
-    std::optional<Point> origin;
-    int32_t previous = 0;
-    std::string_view rest = buffers.xList;
-    for (std::string_view word = TakeWord(rest); !word.empty(); word = TakeWord(rest)) {
-        const std::optional<float> x = TryParseFloat(word);
-        if (!x) {
-            ThrowError(Result::Failure);
-        }
-        const int32_t current = TruncateToInt(*x);
-        if (origin) {
-            buffers.advances.push_back(ClampToInt(int64_t{current} - previous));
-        } else {
-            origin = {*x, y};
-        }
+    if (buffers.xs.empty()) {
+        return {};
+    }
+    int32_t previous = TruncateToInt(buffers.xs.front());
+    for (const float x : std::span(buffers.xs).subspan(1)) {
+        const int32_t current = TruncateToInt(x);
+        buffers.advances.push_back(ClampToInt(int64_t{current} - previous));
         previous = current;
     }
-    return origin.value_or(Point());
+    return {buffers.xs.front(), y};
 }
 
 // How far the anchor and the baseline move a text in the font that is selected in `context`.

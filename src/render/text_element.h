@@ -10,6 +10,7 @@ namespace qd {
 // What one text element is worked on in. The next one uses the same memory.
 struct TextBuffers {
     std::string xList;
+    std::vector<float> xs;
     std::vector<int32_t> advances;
     TextRunBuffer run;
 };

@@ -1,6 +1,7 @@
 #include "support/numbers.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 
 #include "support/errors.h"
@@ -22,6 +23,34 @@ double Finite(float value) {
     return std::isnan(value) ? 0 : std::clamp(value, -kLargest, kLargest);
 }
 
+// |value| in millionths, rounded as to_chars rounds the exact binary value: to the nearest, a tie to even. Nothing
+// for what is not finite or too large for the shortcut.
+std::optional<uint64_t> ExactMillionths(float value) {
+    constexpr int kMantissaBits = 23;
+    constexpr int kExponentBias = 127 + kMantissaBits;
+    constexpr uint32_t kLargestExponent = kExponentBias + 6;  // Values below 2^29, whose millionths fit 64 bits easily.
+    constexpr uint64_t kMillion = 1'000'000;
+    const uint32_t bits = std::bit_cast<uint32_t>(value) & 0x7FFF'FFFF;
+    const uint32_t exponent = bits >> kMantissaBits;
+    if (exponent >= kLargestExponent) {
+        return std::nullopt;
+    }
+    const uint64_t mantissa = exponent == 0 ? bits : (bits & ((1U << kMantissaBits) - 1)) | (1U << kMantissaBits);
+    // value = mantissa * 2^(exponent - bias), and a subnormal's exponent is that of the smallest normal.
+    const int shift = kExponentBias - static_cast<int>(std::max<uint32_t>(exponent, 1));
+    const uint64_t scaled = mantissa * kMillion;
+    if (shift <= 0) {
+        return scaled << -shift;
+    }
+    if (shift >= std::numeric_limits<uint64_t>::digits) {
+        return 0;  // scaled is below 2^44, far less than half of 2^shift.
+    }
+    const uint64_t whole = scaled >> shift;
+    const uint64_t rest = scaled - (whole << shift);
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    return whole + (rest > half || (rest == half && (whole & 1) != 0) ? 1 : 0);
+}
+
 template <typename Number>
 std::optional<Number> ParseLeading(std::string_view text) {
     text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
@@ -34,13 +63,33 @@ std::optional<Number> ParseLeading(std::string_view text) {
     return result.ec == std::errc() ? std::optional(value) : std::nullopt;
 }
 
+// A sign and up to seven digits, which every number type holds exactly: most values on a page are such.
+template <typename Number>
+std::optional<Number> ParseWholeNumber(std::u16string_view text) {
+    constexpr size_t kMostExactDigits = 7;
+    const bool negative = text.starts_with(u'-');
+    const std::u16string_view digits = text.substr(negative || text.starts_with(u'+') ? 1 : 0);
+    if (digits.empty() || digits.size() > kMostExactDigits || !std::ranges::all_of(digits, IsDigit<char16_t>)) {
+        return std::nullopt;
+    }
+    int32_t value = 0;
+    for (const char16_t digit : digits) {
+        value = value * 10 + (digit - '0');
+    }
+    return negative ? -static_cast<Number>(value) : static_cast<Number>(value);  // "-0" keeps its sign in a float.
+}
+
 template <typename Number>
 std::optional<Number> ParseLeading(std::u16string_view text) {
     constexpr auto kMayBeInNumber = [](char16_t c) {
         return IsDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
     };
     const auto* begin = std::ranges::find_if_not(text, IsWhiteSpace<char16_t>);
-    return ParseLeading<Number>(Narrow({begin, std::find_if_not(begin, text.end(), kMayBeInNumber)}));
+    const std::u16string_view number(begin, std::find_if_not(begin, text.end(), kMayBeInNumber));
+    if (const std::optional<Number> whole = ParseWholeNumber<Number>(number)) {
+        return whole;
+    }
+    return ParseLeading<Number>(Narrow(number));
 }
 
 template <typename Number>
@@ -54,27 +103,48 @@ Number OrFail(std::optional<Number> number) {
 }  // namespace
 
 std::string FormatFixed(int64_t value, int32_t divisor) {
-    std::string text = value < 0 ? "-" : "";
+    std::string text;
+    AppendFixed(text, value, divisor);
+    return text;
+}
+
+void AppendFixed(std::string& out, int64_t value, int32_t divisor) {
+    if (value < 0) {
+        out += '-';
+    }
     const int64_t magnitude = std::abs(value);
-    text += IntToText(magnitude / divisor);
+    AppendInt(out, magnitude / divisor);
     int64_t remainder = magnitude % divisor;
     if (remainder == 0) {
-        return text;
+        return;
     }
-    text += '.';
+    out += '.';
     for (int64_t place = 10; remainder != 0; place *= 10) {
         remainder *= 10;
-        text += static_cast<char>('0' + remainder / divisor);
+        out += static_cast<char>('0' + remainder / divisor);
         remainder %= divisor;
         if (place >= 100 && place >= int64_t{2} * divisor) {
             break;
         }
     }
-    text.erase(text.find_last_not_of('0') + 1);
-    return text;
+    // A digit after the point is not zero: by the time the loop gives up, the first non-zero remainder has shown.
+    out.erase(out.find_last_not_of('0') + 1);
 }
 
 void AppendFloat(std::string& out, float value) {
+    if (const std::optional<uint64_t> millionths = ExactMillionths(value)) {
+        constexpr uint64_t kMillion = 1'000'000;
+        if (std::signbit(value)) {
+            out += '-';
+        }
+        AppendInt(out, static_cast<int64_t>(*millionths / kMillion));
+        std::array<char, 7> decimals = {'.'};
+        for (uint64_t rest = *millionths % kMillion, at = decimals.size() - 1; at > 0; --at, rest /= 10) {
+            decimals[at] = static_cast<char>('0' + rest % 10);
+        }
+        out.append(decimals.data(), decimals.size());
+        return;
+    }
     constexpr int kDecimals = 6;
     Digits digits;
     out += ToChars(digits, Finite(value), std::chars_format::fixed, kDecimals);
@@ -115,16 +185,26 @@ std::string IntToText(int64_t value, int base) {
     return std::string(ToChars(digits, value, base));
 }
 
+void AppendInt(std::string& out, int64_t value) {
+    Digits digits;
+    out += ToChars(digits, value);
+}
+
 void AppendHex(std::string& out, Bytes bytes, LetterCase letters) {
     const std::string_view digits = letters == LetterCase::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    size_t at = out.size();
+    out.resize(at + 2 * bytes.size());
     for (const uint8_t byte : bytes) {
-        out += digits[byte >> 4];
-        out += digits[byte & 0xF];
+        out[at++] = digits[byte >> 4];
+        out[at++] = digits[byte & 0xF];
     }
 }
 
 void AppendHex4(std::string& out, uint16_t value) {
-    AppendHex(out, std::array{static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    const std::array<char, 4> text = {kDigits[value >> 12], kDigits[value >> 8 & 0xF], kDigits[value >> 4 & 0xF],
+                                      kDigits[value & 0xF]};
+    out.append(text.data(), text.size());
 }
 
 std::optional<float> TryParseFloat(std::string_view text) {

@@ -29,6 +29,8 @@ inline int32_t TruncateToInt(double value) {
 
 // value / divisor, cut after the digits that tell neighbouring values apart, without trailing zeros: "28.35".
 std::string FormatFixed(int64_t value, int32_t divisor);
+// The same, written at the end of `out`.
+void AppendFixed(std::string& out, int64_t value, int32_t divisor);
 
 // PDF has no text for what is not finite: both writers turn not-a-number into 0 and infinity into the largest float.
 // Six decimals, as "%f" gives: "0.050000".
@@ -37,6 +39,7 @@ void AppendFloat(std::string& out, float value);
 void AppendSignificant(std::string& out, float value);
 
 std::string IntToText(int64_t value, int base = 10);
+void AppendInt(std::string& out, int64_t value);
 
 enum class LetterCase { Upper, Lower };
 

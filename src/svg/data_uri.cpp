@@ -8,15 +8,15 @@
 namespace qd {
 namespace {
 
-constexpr int8_t kStray = -1;
-constexpr int8_t kPadding = -2;
+constexpr int kStray = -1;
+constexpr int kPadding = -2;
 
-constexpr std::array<int8_t, 256> kBase64Values = [] {
+constexpr std::array<int, 256> kBase64Values = [] {
     constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::array<int8_t, 256> values{};
+    std::array<int, 256> values{};
     values.fill(kStray);
     for (size_t i = 0; i < kAlphabet.size(); ++i) {
-        values[kAlphabet[i]] = static_cast<int8_t>(i);
+        values[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int>(i);
     }
     values['-'] = values['+'];
     values['_'] = values['/'];
@@ -37,15 +37,32 @@ std::string_view GetDataURIPayload(std::string_view uri) {
 }
 
 std::string DecodeBase64(std::string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3);
+    std::string bytes((text.size() + 3) / 4 * 3, '\0');
+    size_t length = 0;
+    const auto put = [&](int byte) { bytes[length++] = static_cast<char>(byte); };
     int second = 0;  // A group that lacks its own keeps the previous group's.
     for (size_t group = 0; group < text.size(); group += 4) {
+        if (group + 3 < text.size()) {
+            const auto valueAt = [&](size_t offset) {
+                return kBase64Values[static_cast<uint8_t>(text[group + offset])];
+            };
+            const int value = valueAt(1);
+            const int third = valueAt(2);
+            if (const int first = valueAt(0), fourth = valueAt(3); (first | value | third | fourth) >= 0) {
+                const auto bits = static_cast<uint32_t>(first << 18 | value << 12 | third << 6 | fourth);
+                bytes[length] = static_cast<char>(bits >> 16);
+                bytes[length + 1] = static_cast<char>(bits >> 8);
+                bytes[length + 2] = static_cast<char>(bits);
+                length += 3;
+                second = value;
+                continue;
+            }
+        }
         if (const int value = Base64Value(text, group + 1); value >= 0) {
             second = value;
         }
         if (const int first = Base64Value(text, group); first >= 0) {
-            bytes += static_cast<char>(first << 2 | second >> 4);
+            put(first << 2 | second >> 4);
         }
         const int third = Base64Value(text, group + 2);
         if (third == kPadding) {
@@ -54,11 +71,12 @@ std::string DecodeBase64(std::string_view text) {
         if (third == kStray) {
             ThrowError(Result::Failure);
         }
-        bytes += static_cast<char>(second << 4 | third >> 2);
+        put(second << 4 | third >> 2);
         if (const int fourth = Base64Value(text, group + 3); fourth >= 0) {
-            bytes += static_cast<char>(third << 6 | fourth);
+            put(third << 6 | fourth);
         }
     }
+    bytes.resize(length);
     return bytes;
 }
 

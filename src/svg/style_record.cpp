@@ -11,13 +11,21 @@ namespace {
 static_assert(std::ranges::is_sorted(kNonInheritedNames));
 
 // The least that a record must inherit for its parent's value of that name to reach it. Nothing when none does.
-std::optional<StyleRecord::Inheritance> InheritanceNeededFor(std::u16string_view name) {
+constexpr std::optional<StyleRecord::Inheritance> InheritanceNeededFor(std::u16string_view name) {
     if (name == u"width" || name == u"height") {
         return StyleRecord::Inheritance::WithSize;
     }
     return std::ranges::binary_search(kNonInheritedNames, name) ? std::nullopt
                                                                 : std::optional(StyleRecord::Inheritance::Usual);
 }
+
+// The same for each row of the property table.
+constexpr auto kInheritanceNeeded = [] {
+    std::array<std::optional<StyleRecord::Inheritance>, kPropertyTable.size()> needed{};
+    std::ranges::transform(kPropertyTable, needed.begin(),
+                           [](const PropertyDefinition& definition) { return InheritanceNeededFor(definition.name); });
+    return needed;
+}();
 
 }  // namespace
 
@@ -54,9 +62,24 @@ std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view na
     return value;
 }
 
+std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) const {
+    const auto index = static_cast<size_t>(property);
+    std::optional<std::u16string_view>& value = properties_[index];
+    if (propertiesFound_[index]) {
+        return value;
+    }
+    const std::u16string_view name = DefinitionOf(property).name;
+    value = declared_.Find(name);
+    if (const std::optional<Inheritance> needed = kInheritanceNeeded[index];
+        !value && needed && inheritance_ >= *needed) {
+        value = parent_->FindProperty(property);
+    }
+    propertiesFound_[index] = true;
+    return value;
+}
+
 std::u16string_view StyleRecord::GetProperty(Property property) const {
-    const PropertyDefinition& definition = DefinitionOf(property);
-    return FindValue(definition.name).value_or(definition.initialValue);
+    return FindProperty(property).value_or(DefinitionOf(property).initialValue);
 }
 
 float StyleRecord::GetLength(std::u16string_view name, std::u16string_view text) const {

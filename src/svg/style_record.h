@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <optional>
 #include <string_view>
 
@@ -52,6 +54,8 @@ public:
     StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance);
 
     std::optional<std::u16string_view> FindValue(std::u16string_view name) const;
+    // The same for a property, looked up once for each record and then kept.
+    std::optional<std::u16string_view> FindProperty(Property property) const;
     bool HasValue(std::u16string_view name) const { return FindValue(name).has_value(); }
     // Empty when there is none.
     std::u16string_view GetValue(std::u16string_view name) const { return FindValue(name).value_or(u""); }
@@ -74,6 +78,9 @@ private:
     const StyleRecord* parent_ = nullptr;
     DeclaredStyle declared_;
     Inheritance inheritance_ = Inheritance::None;
+    // Paint and text ask for the same properties again and again, and children ask their parent.
+    mutable std::array<std::optional<std::u16string_view>, kPropertyTable.size()> properties_{};
+    mutable std::bitset<kPropertyTable.size()> propertiesFound_;
 };
 
 }  // namespace qd

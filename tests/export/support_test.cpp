@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <charconv>
 #include <limits>
 
 #include "export/languages.h"
@@ -51,6 +53,24 @@ TEST(Numbers, FloatsArePlainAndFinite) {
     }
 }
 
+// The shortcut for six decimals must give to_chars' digits, ties and the smallest floats included.
+TEST(Numbers, SixDecimalsAreThoseOfToChars) {
+    std::vector<float> values = {0.0078125F, 0.0000005F,   0.0000015F,   0.0000025F,   -0.0F,
+                                 1e-45F,     536870848.0F, 536870912.0F, 999999.9375F, 0.4999995F};
+    for (uint64_t bits = 0; bits < 0x4F00'0000; bits += 4099) {
+        values.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits)));
+        values.push_back(-values.back());
+    }
+    for (const float value : values) {
+        std::array<char, 80> expected{};
+        const char* end =
+            std::to_chars(expected.begin(), expected.end(), double{value}, std::chars_format::fixed, 6).ptr;
+        std::string text;
+        AppendFloat(text, value);
+        ASSERT_EQ(text, std::string_view(expected.data(), end)) << std::bit_cast<uint32_t>(value);
+    }
+}
+
 TEST(Numbers, TheLeadingNumberOfATextIsRead) {
     const std::vector<std::tuple<std::u16string, std::optional<float>, std::optional<int32_t>>> rows = {
         {u" \t+12.5px", 12.5F, 12},
@@ -61,11 +81,16 @@ TEST(Numbers, TheLeadingNumberOfATextIsRead) {
         {u"inf", {}, {}},
         {u"+-1", {}, {}},
         {u"\u0131", {}, {}},
+        {u"+7px 8", 7.0F, 7},
+        {u"-1234567", -1234567.0F, -1234567},
+        {u"123456789", 123456792.0F, 123456789},
+        {u"12-3", 12.0F, 12},
         {u"", {}, {}}};
     for (const auto& [text, real, integer] : rows) {
         EXPECT_EQ(TryParseFloat(text), real) << testing::PrintToString(text);
         EXPECT_EQ(TryParseInt(text), integer) << testing::PrintToString(text);
     }
+    EXPECT_TRUE(std::signbit(TryParseFloat(u"-0").value()));
 }
 
 TEST(DateTime, ReadsIso8601AndKeepsItsPrecision) {

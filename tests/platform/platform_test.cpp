@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "platform/code_pages.h"
+#include "platform/digests.h"
 #include "platform/faults.h"
 #include "platform/system.h"
 #include "qd/platform.h"
+#include "security/hash.h"
 #include "support/guarded_memory.h"
 
 namespace qd::platform {
@@ -28,6 +30,20 @@ TEST(GlobalMemory, KeepsItsContentAndRefusesStaleHandles) {
     EXPECT_EQ(GlobalFree(block), block);
     EXPECT_FALSE(CloseHandle(reinterpret_cast<HANDLE>(next)));
     GlobalFree(next);
+}
+
+// Pictures are told apart by this digest and fonts by ours, so both must agree on every length of the last block.
+TEST(Digests, AgreeWithOurOwnSha1) {
+    std::vector<uint8_t> bytes(1 << 20);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+    }
+    for (const size_t size : {size_t{0}, size_t{3}, size_t{55}, size_t{56}, size_t{64}, size_t{1000}, bytes.size()}) {
+        const std::span<const uint8_t> message(bytes.data(), size);
+        std::array<uint8_t, 20> digest{};
+        ASSERT_TRUE(CryptHashSha1(message, digest));
+        EXPECT_EQ(digest, Sha1(message)) << size;
+    }
 }
 
 TEST(MulDiv, RoundsHalvesAwayFromZero) {

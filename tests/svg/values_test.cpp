@@ -9,6 +9,7 @@
 #include "svg/length.h"
 #include "svg/matrix.h"
 #include "svg/number_list.h"
+#include "svg/position_list.h"
 
 namespace qd {
 namespace {
@@ -29,6 +30,31 @@ TEST(NumberList, SwallowsTailsAndEndsAtANumberOutOfRange) {
     };
     for (const auto& [text, numbers] : cases) {
         EXPECT_EQ(ParseNumberListW(text), numbers) << testing::PrintToString(std::u16string(text));
+    }
+}
+
+// Whole twips take a shortcut; everything else must read as before, each code unit as its low byte.
+TEST(PositionList, ReadsEveryWordAsItsLeadingNumber) {
+    const std::vector<std::pair<std::u16string_view, Floats>> cases = {
+        {u" 100\t900\n 0 ", {100, 900, 0}},
+        {u"-5 12.5 +3 1e3 12abc", {-5, 12.5, 3, 1000, 12}},
+        {u"1234567 12345678 007", {1234567, 12345678, 7}},
+        {u"\u0131\u0132 5\u0120"
+         "6",
+         {12, 5, 6}},
+        {u"", {}},
+    };
+    std::string scratch;
+    Floats numbers;
+    for (const auto& [text, expected] : cases) {
+        ReadPositionList(text, scratch, numbers);
+        EXPECT_EQ(numbers, expected) << testing::PrintToString(std::u16string(text));
+    }
+    ReadPositionList(u"-0 -00", scratch, numbers);
+    EXPECT_TRUE(std::signbit(numbers.at(0)) && std::signbit(numbers.at(1)));
+    for (const std::u16string_view text : {u"1 x", u"- 1", u"1 1e39"}) {
+        EXPECT_THROW(ReadPositionList(text, scratch, numbers), vk::exception)
+            << testing::PrintToString(std::u16string(text));
     }
 }
 
@@ -131,6 +157,7 @@ TEST(DataUri, DecodesLeniently) {
         {"*UJD", "BC"},
         {"QUJ*", "AB"},
         {"QUJDQ*JDR", "ABCABCE"},
+        {"QUJD*UJDQUJDQUI", "ABCBCABCAB"},
         {"", ""},
     };
     for (const auto& [uri, bytes] : cases) {
