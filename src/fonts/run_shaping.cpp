@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "export/support/encodings.h"
 #include "export/support/numbers.h"
 #include "fonts/glyph_text.h"
 #include "fonts/joining_type.h"
 #include "fonts/text_run_buffer.h"
+#include "platform/shaping.h"
+#include "platform/utf16.h"
 
 namespace qd {
 namespace {
@@ -25,7 +28,8 @@ public:
     ClusterPlacer(TextRunBuffer& run, PDFFont& font, const ShapedText& shaped)
         : run_(run), font_(font), shaped_(shaped) {}
 
-    void Place(const Cluster& cluster) {
+    // `inOrder`: the run is shown in reading order.
+    void Place(const Cluster& cluster, bool inOrder) {
         const std::span<const GlyphId> glyphs = shaped_.Glyphs(cluster);
         const std::span<const int32_t> advances = shaped_.Advances(cluster);
         const std::span<const platform::GOFFSET> offsets = shaped_.Offsets(cluster);
@@ -35,16 +39,16 @@ public:
         penTwips_ = 0;
         const size_t first = run_.glyphs.size();
         const int64_t natural = std::accumulate(advances.begin(), advances.end(), int64_t{0});
-        std::optional<int32_t> width = run_.HostAdvance(cluster.firstChar, cluster.firstChar + cluster.charCount);
+        const std::optional<int32_t> host = run_.HostAdvance(cluster.firstChar, cluster.firstChar + cluster.charCount);
+        const int32_t hostWidth = host.value_or(0);
         const bool stretched =
-            width && JoinsLeftNeighbour(cluster) && AppendKashidas(run_.ToThousandths(*width) - natural);
-        if (stretched) {
-            width.reset();
-        }
+            host && JoinsLeftNeighbour(cluster) && AppendKashidas(run_.ToThousandths(hostWidth) - natural);
+        const bool hostWide = host && !stretched;
         for (size_t i = 0; i + 1 < glyphs.size(); ++i) {
             Append(glyphs[i], advances[i], offsets[i]);
         }
-        AppendLast(glyphs.back(), width ? *width : run_.ToTwips(ClampToInt(pen_ + advances.back())), offsets.back());
+        AppendLast(glyphs.back(), hostWide ? hostWidth : run_.ToTwips(ClampToInt(pen_ + advances.back())),
+                   offsets.back());
         leftNeighbour_ = TextOf(cluster);
         // A kashida is no character of the page: the cluster's text spans it, so that readers see no gap either.
         // Readers lay out the text of a span from left to right and then reverse what is right-to-left, so a
@@ -55,8 +59,25 @@ public:
         if (reordered) {
             SpreadClusterText(font_, std::span(run_.glyphs).subspan(first), TextOf(cluster));
         }
+        if (inOrder && cluster.rightToLeft) {
+            ShowRightToLeft(first, cluster);
+            return;
+        }
         if (stretched || reordered) {
             AddSpan(first, cluster);
+        }
+        if (inOrder) {
+            std::vector<size_t> order(run_.glyphs.size() - first);
+            std::iota(order.begin(), order.end(), first);
+            shown_.push_back({cluster.firstChar, std::move(order)});
+        }
+    }
+
+    // The clusters in the order of their characters.
+    void ShowInReadingOrder() {
+        std::ranges::stable_sort(shown_, {}, &ShownCluster::firstChar);
+        for (const ShownCluster& cluster : shown_) {
+            run_.readingOrder.insert(run_.readingOrder.end(), cluster.glyphs.begin(), cluster.glyphs.end());
         }
     }
 
@@ -71,6 +92,33 @@ private:
         return cluster.rightToLeft && !cluster.leftmostOfItem && IsArabic(run_.Characters()[cluster.firstChar]) &&
                !leftNeighbour_.empty() && IsArabic(leftNeighbour_.front()) &&
                LettersJoin(TextOf(cluster), leftNeighbour_);
+    }
+
+    // A reader that goes by position takes the rightmost glyph first, one that goes by drawing the first drawn: shown
+    // from right to left, each glyph stands for the next character of the cluster in both. A mark then no longer
+    // comes before its letter, as it does where its letter is drawn first but begins further to the left.
+    void ShowRightToLeft(size_t first, const Cluster& cluster) {
+        std::vector<size_t> order(run_.glyphs.size() - first);
+        std::vector<int64_t> xs(order.size());
+        int64_t pen = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const RunGlyph& glyph = run_.glyphs[first + i];
+            order[i] = i;
+            xs[i] = pen + (glyph.HasOffset() ? run_.ToTwips(glyph.offset.du) : 0);
+            pen += glyph.advance;
+        }
+        // Of two glyphs at one place, a reader that goes by position puts the one shown later first; were that one
+        // the wider, the other would seem to overlap it and begin a line of its own.
+        std::ranges::stable_sort(order, [&](size_t a, size_t b) {
+            const RunGlyph& glyphA = run_.glyphs[first + a];
+            const RunGlyph& glyphB = run_.glyphs[first + b];
+            return xs[a] != xs[b] ? xs[a] > xs[b] : glyphA.advance > glyphB.advance;
+        });
+        GiveReadingTexts(font_, std::span(run_.glyphs).subspan(first), order, TextOf(cluster));
+        for (size_t& index : order) {
+            index += first;
+        }
+        shown_.push_back({cluster.firstChar, std::move(order)});
     }
 
     // A glyph that the font lacks shows nothing, and its characters are lost to readers as they are to the eye.
@@ -128,17 +176,43 @@ private:
     int32_t penTwips_ = 0;
     int32_t adjustment_ = 0;             // For the next glyph.
     std::u16string_view leftNeighbour_;  // The text of the cluster placed last.
+    // Of a run that is shown in reading order: the glyphs of each cluster, in the order shown.
+    struct ShownCluster {
+        size_t firstChar = 0;
+        std::vector<size_t> glyphs;
+    };
+    std::vector<ShownCluster> shown_;
 };
 
 }  // namespace
+
+bool TextRunBuffer::HasRightToLeftMark(std::span<const Cluster> clusters) const {
+    return std::ranges::any_of(clusters, [&](const Cluster& cluster) {
+        if (!cluster.rightToLeft) {
+            return false;
+        }
+        std::u16string_view text = Characters().substr(cluster.firstChar, cluster.charCount);
+        while (!text.empty()) {
+            if (platform::IsMark(platform::TakeCodePoint(text))) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
 
 bool TextRunBuffer::Shape(PDFFont& font, HDC context) {
     if (!shaped_.Shape(characters_, context)) {
         return false;
     }
     ClusterPlacer placer(*this, font, shaped_);
-    for (const Cluster& cluster : shaped_.Clusters()) {
-        placer.Place(cluster);
+    const std::span<const Cluster> clusters = shaped_.Clusters();
+    const bool inOrder = HasRightToLeftMark(clusters);
+    for (const Cluster& cluster : clusters) {
+        placer.Place(cluster, inOrder);
+    }
+    if (inOrder) {
+        placer.ShowInReadingOrder();
     }
     return true;
 }

@@ -15,6 +15,10 @@ public:
 
     // Returns the x at which the run ends.
     int32_t Write() {
+        if (!run_.readingOrder.empty()) {
+            WriteInReadingOrder();
+            return pen_.x;
+        }
         auto span = run_.spans.begin();
         for (size_t i = 0; i < run_.glyphs.size(); ++i) {
             if (span != run_.spans.end() && span->firstGlyph == i) {
@@ -33,6 +37,32 @@ public:
     }
 
 private:
+    // Each glyph on its own, where it is when the run is shown from left to right.
+    void WriteInReadingOrder() {
+        std::vector<TwipPoint> origins;
+        origins.reserve(run_.glyphs.size());
+        for (const RunGlyph& glyph : run_.glyphs) {
+            origins.push_back({ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
+                               ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))});
+            pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
+        }
+        for (const size_t i : run_.readingOrder) {
+            const auto span = std::ranges::find(run_.spans, i, &TextSpan::firstGlyph);
+            if (span != run_.spans.end()) {
+                pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
+            }
+            const RunGlyph& glyph = run_.glyphs.at(i);
+            if (glyph.drawn && (glyph.code != 0 || IsSingleByte(run_.kind))) {
+                BeginObject(origins[i]);
+                WriteCode(glyph.code);
+                EndObject();
+            }
+            if (std::ranges::find(run_.spans, i + 1, &TextSpan::endGlyph) != run_.spans.end()) {
+                pdf_.EndActualText();
+            }
+        }
+    }
+
     void WriteGlyph(const RunGlyph& glyph) {
         if (glyph.code == 0 && !IsSingleByte(run_.kind)) {
             // The font has no such character, and its place stays empty.
