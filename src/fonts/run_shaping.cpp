@@ -61,22 +61,27 @@ public:
         }
         if (inOrder && cluster.rightToLeft) {
             ShowRightToLeft(first, cluster);
-            return;
-        }
-        if (stretched || reordered) {
-            AddSpan(first, cluster);
-        }
-        if (inOrder) {
+        } else if (inOrder) {
             std::vector<size_t> order(run_.glyphs.size() - first);
             std::iota(order.begin(), order.end(), first);
-            shown_.push_back({cluster.firstChar, std::move(order)});
+            shown_.push_back({cluster.firstChar, std::move(order), {}});
+            if ((stretched || reordered) && AllDrawn(first)) {
+                shown_.back().span = TextSpan{0, shown_.back().glyphs.size(), cluster.firstChar, cluster.charCount};
+            }
+        } else if ((stretched || reordered) && AllDrawn(first)) {
+            run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
         }
     }
 
-    // The clusters in the order of their characters.
+    // The clusters in the order of their characters, and their spans at the places where they are shown.
     void ShowInReadingOrder() {
         std::ranges::stable_sort(shown_, {}, &ShownCluster::firstChar);
         for (const ShownCluster& cluster : shown_) {
+            const size_t at = run_.readingOrder.size();
+            if (cluster.span) {
+                run_.spans.push_back({at + cluster.span->firstGlyph, at + cluster.span->endGlyph,
+                                      cluster.span->firstChar, cluster.span->charCount});
+            }
             run_.readingOrder.insert(run_.readingOrder.end(), cluster.glyphs.begin(), cluster.glyphs.end());
         }
     }
@@ -107,26 +112,44 @@ private:
             xs[i] = pen + (glyph.HasOffset() ? run_.ToTwips(glyph.offset.du) : 0);
             pen += glyph.advance;
         }
-        // Of two glyphs at one place, a reader that goes by position puts the one shown later first; were that one
-        // the wider, the other would seem to overlap it and begin a line of its own.
-        std::ranges::stable_sort(order, [&](size_t a, size_t b) {
-            const RunGlyph& glyphA = run_.glyphs[first + a];
-            const RunGlyph& glyphB = run_.glyphs[first + b];
-            return xs[a] != xs[b] ? xs[a] > xs[b] : glyphA.advance > glyphB.advance;
-        });
+        std::ranges::stable_sort(order, [&](size_t a, size_t b) { return xs[a] > xs[b]; });
         GiveReadingTexts(font_, std::span(run_.glyphs).subspan(first), order, TextOf(cluster));
         for (size_t& index : order) {
             index += first;
         }
-        shown_.push_back({cluster.firstChar, std::move(order)});
+        const std::optional<TextSpan> span =
+            AllDrawn(first) ? MarksSpan(cluster, order.size()) : std::optional<TextSpan>();
+        shown_.push_back({cluster.firstChar, std::move(order), span});
+    }
+
+    // A reader that goes by position sees the glyph of a letter reach over the marks on it; where one of them lies
+    // more than half an em before the letter's end, it begins a new line there. So the marks after the first glyph
+    // are read, with the glyph of their letter, as one text. The order of the marks within it does not matter, as
+    // marks of different kinds have one canonical order.
+    std::optional<TextSpan> MarksSpan(const Cluster& cluster, size_t glyphCount) const {
+        const std::u16string_view text = TextOf(cluster);
+        std::vector<size_t> starts;  // Of the code points, in units.
+        bool marks = true;           // From the first in `starts` on.
+        size_t from = 0;
+        for (std::u16string_view rest = text; !rest.empty();) {
+            starts.push_back(text.size() - rest.size());
+            if (!platform::IsMark(platform::TakeCodePoint(rest))) {
+                marks = false;
+            } else if (!marks) {
+                marks = true;
+                from = starts.size() - 1;
+            }
+        }
+        if (!marks || from == 0 || glyphCount > starts.size() || glyphCount < from + 2) {
+            return std::nullopt;
+        }
+        return TextSpan{from, glyphCount, cluster.firstChar + starts[from], text.size() - starts[from]};
     }
 
     // A glyph that the font lacks shows nothing, and its characters are lost to readers as they are to the eye.
-    void AddSpan(size_t first, const Cluster& cluster) {
-        if (std::ranges::none_of(std::span(run_.glyphs).subspan(first),
-                                 [](const RunGlyph& glyph) { return glyph.code == 0; })) {
-            run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
-        }
+    bool AllDrawn(size_t first) const {
+        return std::ranges::none_of(std::span(run_.glyphs).subspan(first),
+                                    [](const RunGlyph& glyph) { return glyph.code == 0; });
     }
 
     // Bridges a gap of so many thousandths of an em. False when no kashida fits into it.
@@ -180,6 +203,7 @@ private:
     struct ShownCluster {
         size_t firstChar = 0;
         std::vector<size_t> glyphs;
+        std::optional<TextSpan> span;  // Among `glyphs`.
     };
     std::vector<ShownCluster> shown_;
 };

@@ -72,7 +72,8 @@ public:
 
     FontKind kind = FontKind::WinAnsi;
     std::vector<RunGlyph> glyphs;  // From left to right.
-    std::vector<TextSpan> spans;   // From left to right, none within another.
+    // From left to right, none within another; in a run shown in reading order, in that order, and by place shown.
+    std::vector<TextSpan> spans;
     // Where right-to-left marks sit on their letters, the glyphs are shown in the order in which the characters are
     // read, so that readers that follow the drawing keep each mark after its letter. Otherwise empty: from left to
     // right.

@@ -46,19 +46,22 @@ private:
                                ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))});
             pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
         }
-        for (const size_t i : run_.readingOrder) {
-            const auto span = std::ranges::find(run_.spans, i, &TextSpan::firstGlyph);
-            if (span != run_.spans.end()) {
+        // The spans count places in the order shown.
+        auto span = run_.spans.begin();
+        for (size_t place = 0; place < run_.readingOrder.size(); ++place) {
+            if (span != run_.spans.end() && span->firstGlyph == place) {
                 pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
             }
+            const size_t i = run_.readingOrder[place];
             const RunGlyph& glyph = run_.glyphs.at(i);
             if (glyph.drawn && (glyph.code != 0 || IsSingleByte(run_.kind))) {
                 BeginObject(origins[i]);
                 WriteCode(glyph.code);
                 EndObject();
             }
-            if (std::ranges::find(run_.spans, i + 1, &TextSpan::endGlyph) != run_.spans.end()) {
+            if (span != run_.spans.end() && span->endGlyph == place + 1) {
                 pdf_.EndActualText();
+                ++span;
             }
         }
     }

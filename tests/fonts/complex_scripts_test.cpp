@@ -72,6 +72,8 @@ TEST(GlyphText, ReadsBackAsThePageWroteIt) {
     const std::pair<const char*, const char*> rows[] = {
         {kArabic, "المَدُّ بِسْمِ"},
         {"Noto Sans Hebrew", "בְּרֵאשִׁית בָּרָא"},
+        // Two marks on a letter that is wider than they are far from its end.
+        {"Noto Sans Hebrew", "שָׁלוֹם"},
         {"Noto Sans Devanagari", "क्रिकेट खिलाड़ियों"},
         {"Noto Sans Bengali", "কিশোর বৌদি কোথায়"},
         {"Noto Sans Tamil", "செம்மொழி கொடு"},
