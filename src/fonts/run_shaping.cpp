@@ -60,13 +60,13 @@ public:
             SpreadClusterText(font_, std::span(run_.glyphs).subspan(first), TextOf(cluster));
         }
         if (inOrder && cluster.rightToLeft) {
-            ShowRightToLeft(first, cluster);
+            ShowRightToLeft(first, stretched ? run_.glyphs.size() - first - glyphs.size() : 0, cluster);
         } else if (inOrder) {
             std::vector<size_t> order(run_.glyphs.size() - first);
             std::iota(order.begin(), order.end(), first);
             shown_.push_back({cluster.firstChar, std::move(order), {}});
             if ((stretched || reordered) && AllDrawn(first)) {
-                shown_.back().span = TextSpan{0, shown_.back().glyphs.size(), cluster.firstChar, cluster.charCount};
+                shown_.back().spans.push_back({0, shown_.back().glyphs.size(), cluster.firstChar, cluster.charCount});
             }
         } else if ((stretched || reordered) && AllDrawn(first)) {
             run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
@@ -78,9 +78,8 @@ public:
         std::ranges::stable_sort(shown_, {}, &ShownCluster::firstChar);
         for (const ShownCluster& cluster : shown_) {
             const size_t at = run_.readingOrder.size();
-            if (cluster.span) {
-                run_.spans.push_back({at + cluster.span->firstGlyph, at + cluster.span->endGlyph,
-                                      cluster.span->firstChar, cluster.span->charCount});
+            for (const TextSpan& span : cluster.spans) {
+                run_.spans.push_back({at + span.firstGlyph, at + span.endGlyph, span.firstChar, span.charCount});
             }
             run_.readingOrder.insert(run_.readingOrder.end(), cluster.glyphs.begin(), cluster.glyphs.end());
         }
@@ -102,24 +101,36 @@ private:
     // A reader that goes by position takes the rightmost glyph first, one that goes by drawing the first drawn: shown
     // from right to left, each glyph stands for the next character of the cluster in both. A mark then no longer
     // comes before its letter, as it does where its letter is drawn first but begins further to the left.
-    void ShowRightToLeft(size_t first, const Cluster& cluster) {
-        std::vector<size_t> order(run_.glyphs.size() - first);
+    // Kashidas, the first glyphs, are shown last, in a span without text.
+    void ShowRightToLeft(size_t first, size_t kashidas, const Cluster& cluster) {
+        const size_t own = first + kashidas;
+        std::vector<size_t> order(run_.glyphs.size() - own);
         std::vector<int64_t> xs(order.size());
         int64_t pen = 0;
         for (size_t i = 0; i < order.size(); ++i) {
-            const RunGlyph& glyph = run_.glyphs[first + i];
+            const RunGlyph& glyph = run_.glyphs[own + i];
             order[i] = i;
             xs[i] = pen + (glyph.HasOffset() ? run_.ToTwips(glyph.offset.du) : 0);
             pen += glyph.advance;
         }
         std::ranges::stable_sort(order, [&](size_t a, size_t b) { return xs[a] > xs[b]; });
-        GiveReadingTexts(font_, std::span(run_.glyphs).subspan(first), order, TextOf(cluster));
-        for (size_t& index : order) {
-            index += first;
+        GiveReadingTexts(font_, std::span(run_.glyphs).subspan(own), order, TextOf(cluster));
+        std::vector<TextSpan> spans;
+        if (AllDrawn(first)) {
+            if (const std::optional<TextSpan> marks = MarksSpan(cluster, order.size())) {
+                spans.push_back(*marks);
+            }
+            if (kashidas > 0) {
+                spans.push_back({order.size(), order.size() + kashidas, cluster.firstChar + cluster.charCount, 0});
+            }
         }
-        const std::optional<TextSpan> span =
-            AllDrawn(first) ? MarksSpan(cluster, order.size()) : std::optional<TextSpan>();
-        shown_.push_back({cluster.firstChar, std::move(order), span});
+        for (size_t& index : order) {
+            index += own;
+        }
+        for (size_t k = own; k > first; --k) {
+            order.push_back(k - 1);
+        }
+        shown_.push_back({cluster.firstChar, std::move(order), std::move(spans)});
     }
 
     // A reader that goes by position sees the glyph of a letter reach over the marks on it; where one of them lies
@@ -203,7 +214,7 @@ private:
     struct ShownCluster {
         size_t firstChar = 0;
         std::vector<size_t> glyphs;
-        std::optional<TextSpan> span;  // Among `glyphs`.
+        std::vector<TextSpan> spans;  // Among `glyphs`.
     };
     std::vector<ShownCluster> shown_;
 };

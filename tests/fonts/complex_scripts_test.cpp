@@ -117,6 +117,11 @@ TEST(Kashidas, CloseTheGapsInAWordThatThePageHasWidened) {
     EXPECT_EQ(ReadByPoppler(ExportPage(widened(2.5))), Plain("سم"));
 }
 
+TEST(Kashidas, AreNoTextInAWordWithMarks) {
+    const std::string page = LargeText(kArabic, "سَمِير", "500 1200 1900 2600 3300 4000");
+    EXPECT_EQ(ReadByPoppler(ExportPage(page)), Plain("سَمِير"));
+}
+
 TEST(Kashidas, StandOnlyBetweenTwoArabicLetters) {
     for (const char* text : {"س م", "aسb", "שלם"}) {
         EXPECT_EQ(GlyphTexts(LargeText("DejaVu Sans", text, "500 3000 6000")).size(), 3U) << text;
