@@ -186,4 +186,20 @@ void SpreadClusterText(PDFFont& font, std::span<RunGlyph> glyphs, std::u16string
     }
 }
 
+void GiveReadingTexts(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const size_t> shownOrder,
+                      std::u16string_view text) {
+    const auto isCounted = [&](size_t i) { return CanHaveText(font.tables, glyphs[i].code); };
+    if (!font.hasTrueTypeOutlines || !std::ranges::all_of(shownOrder, isCounted)) {
+        return;
+    }
+    const std::u32string characters = CodePoints(text);
+    std::u32string_view rest = characters;
+    for (size_t k = 0; k < shownOrder.size() && !rest.empty(); ++k) {
+        const std::u32string_view piece = k + 1 == shownOrder.size() ? rest : rest.substr(0, 1);
+        rest.remove_prefix(piece.size());
+        RunGlyph& glyph = glyphs[shownOrder[k]];
+        glyph.code = CodeStandingFor(font, glyph.code, piece);
+    }
+}
+
 }  // namespace qd

@@ -17,6 +17,11 @@ struct RunGlyph;
 // codes stand for other texts. Codes beyond the glyphs show the glyphs through the font's CID-to-glyph map.
 void SpreadClusterText(PDFFont& font, std::span<RunGlyph> glyphs, std::u16string_view text);
 
+// Gives the glyphs of a right-to-left cluster codes that stand, in the order in which they are shown, for the cluster's
+// text: the first for the first character, and so on, the last for the rest. Glyphs beyond the characters keep theirs.
+void GiveReadingTexts(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const size_t> shownOrder,
+                      std::u16string_view text);
+
 // Whether readers that take the glyphs' texts in reading order get this text from them.
 bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
 

@@ -30,6 +30,7 @@ bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
     advances_.clear();
     glyphs.clear();
     spans.clear();
+    readingOrder.clear();
 
     const bool keepsSelectors = !font.isSymbol && !noShaping_ && font.tables.embedded;
     const bool keepsPairs = keepsSelectors && font.tables.cmap.mapsSupplementary;

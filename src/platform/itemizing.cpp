@@ -30,13 +30,6 @@ hb_script_t ScriptOf(char32_t c) {
     return script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN ? HB_SCRIPT_COMMON : script;
 }
 
-bool IsMark(char32_t c) {
-    const hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
-    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
-           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
-}
-
 bool ActsOnNeighbours(char32_t c) {
     const bool conjoiningJamo = c >= 0x1100 && c <= 0x11FF;
     const bool joinerOrDirection =
@@ -100,6 +93,13 @@ size_t SplitIntoItems(std::u16string_view text, std::span<SCRIPT_ITEM> items) {
 }
 
 }  // namespace
+
+bool IsMark(char32_t c) {
+    const hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
 
 ScriptResult ScriptItemize(std::u16string_view text, std::span<SCRIPT_ITEM> items, size_t& itemCount) {
     if (text.empty() || items.empty()) {

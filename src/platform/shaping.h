@@ -12,6 +12,9 @@
 // height, stretched to its width. A call that runs out of memory throws std::bad_alloc.
 namespace qd::platform {
 
+// Whether the character is a mark that sits on the character before it.
+bool IsMark(char32_t c);
+
 enum class ScriptResult { Ok, BufferTooSmall, Failed };
 
 // An ISO 15924 tag.

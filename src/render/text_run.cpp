@@ -15,6 +15,10 @@ public:
 
     // Returns the x at which the run ends.
     int32_t Write() {
+        if (!run_.readingOrder.empty()) {
+            WriteInReadingOrder();
+            return pen_.x;
+        }
         auto span = run_.spans.begin();
         for (size_t i = 0; i < run_.glyphs.size(); ++i) {
             if (span != run_.spans.end() && span->firstGlyph == i) {
@@ -33,6 +37,35 @@ public:
     }
 
 private:
+    // Each glyph on its own, where it is when the run is shown from left to right.
+    void WriteInReadingOrder() {
+        std::vector<TwipPoint> origins;
+        origins.reserve(run_.glyphs.size());
+        for (const RunGlyph& glyph : run_.glyphs) {
+            origins.push_back({ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
+                               ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))});
+            pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
+        }
+        // The spans count places in the order shown.
+        auto span = run_.spans.begin();
+        for (size_t place = 0; place < run_.readingOrder.size(); ++place) {
+            if (span != run_.spans.end() && span->firstGlyph == place) {
+                pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
+            }
+            const size_t i = run_.readingOrder[place];
+            const RunGlyph& glyph = run_.glyphs.at(i);
+            if (glyph.drawn && (glyph.code != 0 || IsSingleByte(run_.kind))) {
+                BeginObject(origins[i]);
+                WriteCode(glyph.code);
+                EndObject();
+            }
+            if (span != run_.spans.end() && span->endGlyph == place + 1) {
+                pdf_.EndActualText();
+                ++span;
+            }
+        }
+    }
+
     void WriteGlyph(const RunGlyph& glyph) {
         if (glyph.code == 0 && !IsSingleByte(run_.kind)) {
             // The font has no such character, and its place stays empty.

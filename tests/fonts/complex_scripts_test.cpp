@@ -54,37 +54,31 @@ TEST(ComplexScripts, LookAsAnOutsideRendererDrawsThem) {
 }
 
 // Lines as `tests/fonts/plain_text.py` gives them.
-std::string Plain(const std::string& text, bool reverse = false) {
-    return RunOn(text, {"/usr/bin/python3", QD_SOURCE_DIR "/tests/fonts/plain_text.py", "@", reverse ? "reverse" : ""});
+std::string Plain(const std::string& text) {
+    return RunOn(text, {"/usr/bin/python3", QD_SOURCE_DIR "/tests/fonts/plain_text.py", "@"});
 }
 
 std::string ReadByPoppler(const Exported& exported) {
     return Plain(RunOn(exported.pdf, {"pdftotext", "-upw", exported.password, "@", "-"}));
 }
 
-// MuPDF gives right-to-left text in the order in which it is drawn.
-std::string ReadByMuPdf(const Exported& exported, bool rightToLeft) {
-    return Plain(RunOn(exported.pdf, {"mutool", "draw", "-p", exported.password, "-q", "-F", "txt", "@"}), rightToLeft);
+std::string ReadByMuPdf(const Exported& exported) {
+    return Plain(RunOn(exported.pdf, {"mutool", "draw", "-p", exported.password, "-q", "-F", "txt", "@"}));
 }
 
 TEST(GlyphText, ReadsBackAsThePageWroteIt) {
-    // Which readers can get the text back. Poppler breaks a right-to-left word wherever a mark is drawn above or below
-    // its letter, and reverses a span's text as if it were drawn from left to right.
-    enum class Readers { Both, MuPdf };
-    struct Row {
-        const char* family;
-        const char* text;
-        Readers readers;
-        bool rightToLeft = false;
-    };
-    const Row rows[] = {
-        {kArabic, "المَدُّ بِسْمِ", Readers::MuPdf, true},
-        {"Noto Sans Hebrew", "בְּרֵאשִׁית בָּרָא", Readers::MuPdf, true},
-        {"Noto Sans Devanagari", "क्रिकेट खिलाड़ियों", Readers::Both},
-        {"Noto Sans Bengali", "কিশোর বৌদি কোথায়", Readers::Both},
-        {"Noto Sans Tamil", "செம்மொழி கொடு", Readers::Both},
-        {"Noto Sans Thai", "น้ำขึ้น", Readers::Both},
-        {"Liberation Serif", "office affluent", Readers::Both},
+    // One reader goes by the order in which glyphs are drawn, the other by their positions; right-to-left marks sit
+    // within their letters, and each line has some.
+    const std::pair<const char*, const char*> rows[] = {
+        {kArabic, "المَدُّ بِسْمِ"},
+        {"Noto Sans Hebrew", "בְּרֵאשִׁית בָּרָא"},
+        // Two marks on a letter that is wider than they are far from its end.
+        {"Noto Sans Hebrew", "שָׁלוֹם"},
+        {"Noto Sans Devanagari", "क्रिकेट खिलाड़ियों"},
+        {"Noto Sans Bengali", "কিশোর বৌদি কোথায়"},
+        {"Noto Sans Tamil", "செம்மொழி கொடு"},
+        {"Noto Sans Thai", "น้ำขึ้น"},
+        {"Liberation Serif", "office affluent"},
     };
     // The text of a span is encrypted with the content stream, and not once more on its own.
     const std::pair<const char*, const char16_t*> ways[] = {{"untagged", u""}, {"tagged", u""}, {"encrypted", u"pw"}};
@@ -92,13 +86,11 @@ TEST(GlyphText, ReadsBackAsThePageWroteIt) {
         Request request;
         request.structure = way == std::string_view("untagged") ? "" : "{}";
         request.userPassword = password;
-        for (const Row& row : rows) {
-            const Exported exported = ExportPage(LargeText(row.family, row.text), request);
-            const std::string expected = Plain(row.text);
-            if (row.readers == Readers::Both) {
-                EXPECT_EQ(ReadByPoppler(exported), expected) << row.text << ", " << way;
-            }
-            EXPECT_EQ(ReadByMuPdf(exported, row.rightToLeft), expected) << row.text << ", " << way;
+        for (const auto& [family, text] : rows) {
+            const Exported exported = ExportPage(LargeText(family, text), request);
+            const std::string expected = Plain(text);
+            EXPECT_EQ(ReadByPoppler(exported), expected) << text << ", " << way;
+            EXPECT_EQ(ReadByMuPdf(exported), expected) << text << ", " << way;
         }
     }
 }
@@ -123,6 +115,11 @@ TEST(Kashidas, CloseTheGapsInAWordThatThePageHasWidened) {
     EXPECT_EQ(InkStretches(RenderPdf(pdf, 1, 144)), 1);
     // They are no text of the page.
     EXPECT_EQ(ReadByPoppler(ExportPage(widened(2.5))), Plain("سم"));
+}
+
+TEST(Kashidas, AreNoTextInAWordWithMarks) {
+    const std::string page = LargeText(kArabic, "سَمِير", "500 1200 1900 2600 3300 4000");
+    EXPECT_EQ(ReadByPoppler(ExportPage(page)), Plain("سَمِير"));
 }
 
 TEST(Kashidas, StandOnlyBetweenTwoArabicLetters) {

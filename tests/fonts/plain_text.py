@@ -1,8 +1,7 @@
-"""Usage: plain_text.py FILE [reverse]
+"""Usage: plain_text.py FILE
 
 Prints the lines of a UTF-8 text as a search compares them: in NFKC, without white space and bidi controls, and
-empty lines left out. With "reverse", each line is reversed first, for a reader that gives right-to-left text in the
-order in which it is drawn."""
+empty lines left out."""
 import re
 import sys
 import unicodedata
@@ -11,8 +10,6 @@ BIDI_CONTROLS = "\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069"
 
 with open(sys.argv[1], encoding="utf-8") as text:
     for line in text.read().splitlines():
-        if sys.argv[2:] == ["reverse"]:
-            line = line[::-1]
         line = re.sub(f"[\\s{BIDI_CONTROLS}]", "", unicodedata.normalize("NFKC", line))
         if line:
             print(line)
