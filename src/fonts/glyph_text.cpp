@@ -166,6 +166,10 @@ bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std:
     return read == CodePoints(text);
 }
 
+bool AllCanHaveTexts(const FontTables& tables, std::span<const GlyphId> glyphs) {
+    return std::ranges::all_of(glyphs, [&](GlyphId glyph) { return glyph == 0 || CanHaveText(tables, glyph); });
+}
+
 // Where shaping has reordered a cluster, readers that take its glyphs in their order still read its text when the
 // glyphs stand, from left to right, for one character each and the last for the rest.
 void SpreadClusterText(PDFFont& font, std::span<RunGlyph> glyphs, std::u16string_view text) {

@@ -25,6 +25,9 @@ void GiveReadingTexts(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const
 // Whether readers that take the glyphs' texts in reading order get this text from them.
 bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
 
+// Whether the font counts every glyph that is shown, so that each can have a text. Glyph 0 leaves its place empty.
+bool AllCanHaveTexts(const FontTables& tables, std::span<const GlyphId> glyphs);
+
 // Marks a glyph as used for the character that the font maps to it. Of two such characters it keeps the first, or the
 // one from ASCII: otherwise a single soft hyphen would turn every later hyphen into one.
 void RegisterOwnCharacter(PDFFont& font, GlyphId glyph, char32_t character);

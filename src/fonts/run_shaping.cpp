@@ -59,16 +59,18 @@ public:
         if (reordered) {
             SpreadClusterText(font_, std::span(run_.glyphs).subspan(first), TextOf(cluster));
         }
+        // A glyph that the font does not count can have no text of its own, so a span gives its cluster's.
+        const bool textless = !AllCanHaveTexts(font_.tables, glyphs);
         if (inOrder && cluster.rightToLeft) {
             ShowRightToLeft(first, stretched ? run_.glyphs.size() - first - glyphs.size() : 0, cluster);
         } else if (inOrder) {
             std::vector<size_t> order(run_.glyphs.size() - first);
             std::iota(order.begin(), order.end(), first);
             shown_.push_back({cluster.firstChar, std::move(order), {}});
-            if ((stretched || reordered) && AllDrawn(first)) {
+            if ((stretched || reordered || textless) && AllDrawn(first)) {
                 shown_.back().spans.push_back({0, shown_.back().glyphs.size(), cluster.firstChar, cluster.charCount});
             }
-        } else if ((stretched || reordered) && AllDrawn(first)) {
+        } else if ((stretched || reordered || textless) && AllDrawn(first)) {
             run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
         }
     }

@@ -122,8 +122,9 @@ char32_t ToSymbolArea(const FontTables& tables, char32_t c) {
 GlyphId UseGlyph(PDFFont& font, char32_t source, char32_t text) {
     FontTables& tables = font.tables;
     const GlyphId glyph = font.GlyphForChar(source);
+    // A glyph beyond those that the font counts is no glyph of the subset, and could have no text either.
     if (glyph == 0 || glyph >= tables.unicodeOfGlyph.size()) {
-        return tables.cffProgram ? 0 : glyph;
+        return 0;
     }
     tables.SetGlyph(text, glyph);
     RegisterOwnCharacter(font, glyph, text);

@@ -67,6 +67,8 @@ TEST(FormFields, LookLikeTheTextThatWasDrawnInThem) {
         {"COMBOBOX", Text("Green")},
         {"CHECKBOX", Symbol("✔")},
         {"CHECKBOX", Symbol("○")},
+        // As on the page, a character that the font lacks shows nothing.
+        {"FORMTEXT", "<text x='1134' y='2000' font-family='Liberation Sans' font-size='240'>Ab中</text>"},
         // The second run begins where the first ends.
         {"FORMTEXT",
          "<text x='1134' y='2000' font-family='Liberation Mono' font-size='240'>Привет</text>"
