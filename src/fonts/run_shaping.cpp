@@ -62,7 +62,7 @@ public:
         // A glyph that the font does not count can have no text of its own, so a span gives its cluster's.
         const bool textless = !AllCanHaveTexts(font_.tables, glyphs);
         if (inOrder && cluster.rightToLeft) {
-            ShowRightToLeft(first, stretched ? run_.glyphs.size() - first - glyphs.size() : 0, cluster);
+            ShowRightToLeft(first, stretched ? run_.glyphs.size() - first - glyphs.size() : 0, cluster, textless);
         } else if (inOrder) {
             std::vector<size_t> order(run_.glyphs.size() - first);
             std::iota(order.begin(), order.end(), first);
@@ -104,7 +104,7 @@ private:
     // from right to left, each glyph stands for the next character of the cluster in both. A mark then no longer
     // comes before its letter, as it does where its letter is drawn first but begins further to the left.
     // Kashidas, the first glyphs, are shown last, in a span without text.
-    void ShowRightToLeft(size_t first, size_t kashidas, const Cluster& cluster) {
+    void ShowRightToLeft(size_t first, size_t kashidas, const Cluster& cluster, bool textless) {
         const size_t own = first + kashidas;
         std::vector<size_t> order(run_.glyphs.size() - own);
         std::vector<int64_t> xs(order.size());
@@ -119,7 +119,9 @@ private:
         GiveReadingTexts(font_, std::span(run_.glyphs).subspan(own), order, TextOf(cluster));
         std::vector<TextSpan> spans;
         if (AllDrawn(first)) {
-            if (const std::optional<TextSpan> marks = MarksSpan(cluster, order.size())) {
+            if (textless) {
+                spans.push_back({0, order.size(), cluster.firstChar, cluster.charCount});
+            } else if (const std::optional<TextSpan> marks = MarksSpan(cluster, order.size())) {
                 spans.push_back(*marks);
             }
             if (kashidas > 0) {
