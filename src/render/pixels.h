@@ -24,20 +24,16 @@ struct ImageFormat {
     int bitDepth = 0;
 };
 
-// Leaves the bytes that `resize` adds as they are: the decoders write every byte of a row, and zeroing megabytes of
-// rows first would cost as much as a tenth of deflating them.
+// Leaves the bytes that `resize` adds as they are: the decoders write every byte of a row, so zeroing megabytes of
+// rows first would be work thrown away.
 template <typename T>
 struct UnfilledAllocator : std::allocator<T> {
     template <typename U>
-    struct rebind {
-        using other = UnfilledAllocator<U>;
-    };
-    template <typename U>
-    void construct(U* at) noexcept {
+    void construct(U* at) noexcept {  // NOLINT(readability-identifier-naming): the name that containers call.
         ::new (static_cast<void*>(at)) U;
     }
     template <typename U, typename... Arguments>
-    void construct(U* at, Arguments&&... arguments) {
+    void construct(U* at, Arguments&&... arguments) {  // NOLINT(readability-identifier-naming)
         ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
     }
 };
