@@ -17,11 +17,27 @@ std::string_view BytesOf(const Record* records, size_t count = 1) {
     return {reinterpret_cast<const char*>(records), count * sizeof(Record)};
 }
 
+// Looks at a block at a time, without stopping early inside one, so that the compiler can take it in wide steps.
+bool IsAscii(std::string_view text) {
+    constexpr size_t kBlock = 64;
+    size_t i = 0;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        unsigned char bits = 0;
+        for (size_t j = 0; j < kBlock; ++j) {
+            bits |= static_cast<unsigned char>(text[i + j]);
+        }
+        if (bits >= 0x80) {
+            return false;
+        }
+    }
+    return std::ranges::all_of(text.substr(i), [](unsigned char byte) { return byte < 0x80; });
+}
+
 void AppendUtf16(std::u16string& out, std::string_view utf8) {
     const size_t start = out.size();
     out.resize(start + utf8.size());
     char16_t* next = out.data() + start;
-    if (std::ranges::all_of(utf8, [](unsigned char byte) { return byte < 0x80; })) {
+    if (IsAscii(utf8)) {
         std::ranges::copy(utf8, next);  // Pictures are megabytes of ASCII.
         return;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "support/bytes.h"
@@ -21,6 +24,20 @@ struct ImageFormat {
     int bitDepth = 0;
 };
 
+// Leaves the bytes that `resize` adds as they are: the decoders write every byte of a row, so zeroing megabytes of
+// rows first would be work thrown away.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+    template <typename U>
+    void construct(U* at) noexcept {  // NOLINT(readability-identifier-naming): the name that containers call.
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Arguments>
+    void construct(U* at, Arguments&&... arguments) {  // NOLINT(readability-identifier-naming)
+        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+
 // A grey or RGB picture, laid out as PNG and PDF both have it.
 struct Pixels {
     // Does nothing unless the samples have 16 bits.
@@ -29,7 +46,7 @@ struct Pixels {
     void ReadRgbRow(size_t y, MutableBytes out) const;
 
     ImageFormat format;
-    std::vector<uint8_t> rows;
+    std::vector<uint8_t, UnfilledAllocator<uint8_t>> rows;
 };
 
 }  // namespace qd

@@ -118,9 +118,22 @@ private:
         pixels.rows.reserve(std::min(rowSize * pixels.format.height, kMostReservedAhead));
         for (int pass = 0; pass < passes; ++pass) {
             for (size_t y = 0; y < pixels.format.height; ++y) {
-                pixels.rows.resize(std::max(pixels.rows.size(), (y + 1) * rowSize));
+                if (pixels.rows.size() < (y + 1) * rowSize) {
+                    pixels.rows.resize((y + 1) * rowSize);
+                    ClearUnwritten(passes > 1, MutableBytes(pixels.rows).subspan(y * rowSize));
+                }
                 png_read_row(png_, &pixels.rows[y * rowSize], nullptr);
             }
+        }
+    }
+
+    // libpng keeps the bits after a row's last pixel as it finds them, and a pass of an interlaced picture writes only
+    // its own pixels; both start as zero.
+    static void ClearUnwritten(bool interlaced, MutableBytes row) {
+        if (interlaced) {
+            std::ranges::fill(row, 0);
+        } else if (!row.empty()) {
+            row.back() = 0;
         }
     }
 

@@ -133,16 +133,23 @@ void AppendFixed(std::string& out, int64_t value, int32_t divisor) {
 
 void AppendFloat(std::string& out, float value) {
     if (const std::optional<uint64_t> millionths = ExactMillionths(value)) {
-        constexpr uint64_t kMillion = 1'000'000;
+        // Written from the last digit back, and appended at once: a page of paths holds millions of numbers.
+        constexpr int kDecimals = 6;
+        std::array<char, 32> text{};
+        size_t start = text.size();
+        uint64_t rest = *millionths;
+        for (int decimal = 0; decimal < kDecimals; ++decimal, rest /= 10) {
+            text[--start] = static_cast<char>('0' + rest % 10);
+        }
+        text[--start] = '.';
+        do {
+            text[--start] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
         if (std::signbit(value)) {
-            out += '-';
+            text[--start] = '-';
         }
-        AppendInt(out, static_cast<int64_t>(*millionths / kMillion));
-        std::array<char, 7> decimals = {'.'};
-        for (uint64_t rest = *millionths % kMillion, at = decimals.size() - 1; at > 0; --at, rest /= 10) {
-            decimals[at] = static_cast<char>('0' + rest % 10);
-        }
-        out.append(decimals.data(), decimals.size());
+        out.append(text.data() + start, text.size() - start);
         return;
     }
     constexpr int kDecimals = 6;

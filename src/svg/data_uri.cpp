@@ -41,7 +41,25 @@ std::string DecodeBase64(std::string_view text) {
     size_t length = 0;
     const auto put = [&](int byte) { bytes[length++] = static_cast<char>(byte); };
     int second = 0;  // A group that lacks its own keeps the previous group's.
-    for (size_t group = 0; group < text.size(); group += 4) {
+    size_t group = 0;
+    // A picture is megabytes of whole groups, which this loop takes without the checks that the ends need.
+    const auto* digits = reinterpret_cast<const uint8_t*>(text.data());
+    char* const decoded = bytes.data();
+    for (; group + 4 <= text.size(); group += 4, length += 3) {
+        const int first = kBase64Values[digits[group]];
+        const int value = kBase64Values[digits[group + 1]];
+        const int third = kBase64Values[digits[group + 2]];
+        const int fourth = kBase64Values[digits[group + 3]];
+        if ((first | value | third | fourth) < 0) {
+            break;
+        }
+        const auto bits = static_cast<uint32_t>(first << 18 | value << 12 | third << 6 | fourth);
+        decoded[length] = static_cast<char>(bits >> 16);
+        decoded[length + 1] = static_cast<char>(bits >> 8);
+        decoded[length + 2] = static_cast<char>(bits);
+        second = value;
+    }
+    for (; group < text.size(); group += 4) {
         if (group + 3 < text.size()) {
             const auto valueAt = [&](size_t offset) {
                 return kBase64Values[static_cast<uint8_t>(text[group + offset])];

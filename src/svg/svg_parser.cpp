@@ -1,5 +1,6 @@
 #include "svg/svg_parser.h"
 
+#include <cstring>
 #include <limits>
 
 #include "support/global_memory_block.h"
@@ -18,6 +19,22 @@ void Require(bool condition) {
     if (!condition) {
         throw std::out_of_range("malformed DOM block");
     }
+}
+
+// Where the first NUL lies, or npos. A picture's data URI runs to megabytes, so this looks at four units at a time.
+size_t FindNul(std::u16string_view text) {
+    constexpr size_t kUnits = sizeof(uint64_t) / sizeof(char16_t);
+    constexpr uint64_t kLowBits = 0x0001'0001'0001'0001;
+    constexpr uint64_t kHighBits = 0x8000'8000'8000'8000;
+    size_t start = 0;
+    for (; start + kUnits <= text.size(); start += kUnits) {
+        uint64_t units = 0;
+        std::memcpy(&units, text.data() + start, sizeof units);
+        if (((units - kLowBits) & ~units & kHighBits) != 0) {
+            break;  // A unit among these four is 0.
+        }
+    }
+    return text.find(u'\0', start);
 }
 
 class TreeBuilder {
@@ -56,7 +73,7 @@ private:
     void IndexStrings(dom::Table table) {
         storage_ = std::make_shared<std::u16string>(block_.From(table.offset).WideUnits());
         for (std::u16string_view rest = *storage_; strings_.size() < table.count;) {
-            const size_t length = rest.find(u'\0');
+            const size_t length = FindNul(rest);
             Require(length != std::u16string_view::npos);
             strings_.push_back(rest.substr(0, length));
             rest.remove_prefix(length + 1);
