@@ -166,8 +166,8 @@ bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std:
     return read == CodePoints(text);
 }
 
-bool AllCanHaveTexts(const FontTables& tables, std::span<const GlyphId> glyphs) {
-    return std::ranges::all_of(glyphs, [&](GlyphId glyph) { return glyph == 0 || CanHaveText(tables, glyph); });
+GlyphId ShownGlyph(const FontTables& tables, GlyphId glyph) {
+    return glyph < tables.unicodeOfGlyph.size() ? glyph : 0;
 }
 
 // Where shaping has reordered a cluster, readers that take its glyphs in their order still read its text when the

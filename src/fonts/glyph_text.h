@@ -25,8 +25,9 @@ void GiveReadingTexts(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const
 // Whether readers that take the glyphs' texts in reading order get this text from them.
 bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
 
-// Whether the font counts every glyph that is shown, so that each can have a text. Glyph 0 leaves its place empty.
-bool AllCanHaveTexts(const FontTables& tables, std::span<const GlyphId> glyphs);
+// A damaged font may give glyphs beyond those that it counts: they are no glyphs of its subset and can have no text,
+// so they show nothing, as glyph 0 does for a character that the font lacks.
+GlyphId ShownGlyph(const FontTables& tables, GlyphId glyph);
 
 // Marks a glyph as used for the character that the font maps to it. Of two such characters it keeps the first, or the
 // one from ASCII: otherwise a single soft hyphen would turn every later hyphen into one.

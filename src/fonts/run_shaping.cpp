@@ -59,18 +59,16 @@ public:
         if (reordered) {
             SpreadClusterText(font_, std::span(run_.glyphs).subspan(first), TextOf(cluster));
         }
-        // A glyph that the font does not count can have no text of its own, so a span gives its cluster's.
-        const bool textless = !AllCanHaveTexts(font_.tables, glyphs);
         if (inOrder && cluster.rightToLeft) {
-            ShowRightToLeft(first, stretched ? run_.glyphs.size() - first - glyphs.size() : 0, cluster, textless);
+            ShowRightToLeft(first, stretched ? run_.glyphs.size() - first - glyphs.size() : 0, cluster);
         } else if (inOrder) {
             std::vector<size_t> order(run_.glyphs.size() - first);
             std::iota(order.begin(), order.end(), first);
             shown_.push_back({cluster.firstChar, std::move(order), {}});
-            if ((stretched || reordered || textless) && AllDrawn(first)) {
+            if ((stretched || reordered) && AllDrawn(first)) {
                 shown_.back().spans.push_back({0, shown_.back().glyphs.size(), cluster.firstChar, cluster.charCount});
             }
-        } else if ((stretched || reordered || textless) && AllDrawn(first)) {
+        } else if ((stretched || reordered) && AllDrawn(first)) {
             run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
         }
     }
@@ -104,7 +102,7 @@ private:
     // from right to left, each glyph stands for the next character of the cluster in both. A mark then no longer
     // comes before its letter, as it does where its letter is drawn first but begins further to the left.
     // Kashidas, the first glyphs, are shown last, in a span without text.
-    void ShowRightToLeft(size_t first, size_t kashidas, const Cluster& cluster, bool textless) {
+    void ShowRightToLeft(size_t first, size_t kashidas, const Cluster& cluster) {
         const size_t own = first + kashidas;
         std::vector<size_t> order(run_.glyphs.size() - own);
         std::vector<int64_t> xs(order.size());
@@ -119,9 +117,7 @@ private:
         GiveReadingTexts(font_, std::span(run_.glyphs).subspan(own), order, TextOf(cluster));
         std::vector<TextSpan> spans;
         if (AllDrawn(first)) {
-            if (textless) {
-                spans.push_back({0, order.size(), cluster.firstChar, cluster.charCount});
-            } else if (const std::optional<TextSpan> marks = MarksSpan(cluster, order.size())) {
+            if (const std::optional<TextSpan> marks = MarksSpan(cluster, order.size())) {
                 spans.push_back(*marks);
             }
             if (kashidas > 0) {
@@ -198,7 +194,7 @@ private:
     }
 
     void Push(GlyphId glyph, int32_t endTwips, int64_t tenThousandths, platform::GOFFSET offset) {
-        run_.glyphs.push_back({.code = glyph,
+        run_.glyphs.push_back({.code = ShownGlyph(font_.tables, glyph),
                                .advance = ClampToInt(int64_t{endTwips} - penTwips_),
                                .adjustment = adjustment_,
                                .offset = offset});
