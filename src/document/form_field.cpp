@@ -5,10 +5,10 @@
 namespace qd {
 namespace {
 
-// As on the page, a glyph code of 0 stands for a character that the font lacks, and shows nothing.
+// As on the page, a character that the font lacks shows nothing.
 void AppendCodes(FieldCodes& target, std::span<const RunGlyph> glyphs) {
     for (const RunGlyph& glyph : glyphs) {
-        if (glyph.drawn && (glyph.code != 0 || IsSingleByte(target.kind))) {
+        if (glyph.drawn && !glyph.IsMissing(target.kind)) {
             target.codes.push_back(glyph.code);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -170,40 +171,42 @@ GlyphId ShownGlyph(const FontTables& tables, GlyphId glyph) {
     return glyph < tables.unicodeOfGlyph.size() ? glyph : 0;
 }
 
+namespace {
+
+// Gives the glyphs, in this order, codes that stand for one character each and the last for the rest, where the font
+// lets them: only glyphs that it counts can have texts and take codes of their own.
+void GiveCodesInOrder(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const size_t> order,
+                      std::u32string_view characters) {
+    const auto isCounted = [&](size_t i) { return CanHaveText(font.tables, glyphs[i].code); };
+    if (!font.hasTrueTypeOutlines || !std::ranges::all_of(order, isCounted)) {
+        return;
+    }
+    std::u32string_view rest = characters;
+    for (size_t k = 0; k < order.size() && !rest.empty(); ++k) {
+        const std::u32string_view piece = k + 1 == order.size() ? rest : rest.substr(0, 1);
+        rest.remove_prefix(piece.size());
+        RunGlyph& glyph = glyphs[order[k]];
+        glyph.code = CodeStandingFor(font, glyph.code, piece);
+    }
+}
+
+}  // namespace
+
 // Where shaping has reordered a cluster, readers that take its glyphs in their order still read its text when the
 // glyphs stand, from left to right, for one character each and the last for the rest.
 void SpreadClusterText(PDFFont& font, std::span<RunGlyph> glyphs, std::u16string_view text) {
-    // Only glyphs that the font counts can have texts and take codes of their own.
-    const auto isCounted = [&](const RunGlyph& glyph) { return CanHaveText(font.tables, glyph.code); };
-    if (!font.hasTrueTypeOutlines || !std::ranges::all_of(glyphs, isCounted)) {
-        return;
-    }
     const std::u32string characters = SplitVowels(CodePoints(text), glyphs.size());
     if (characters.size() < glyphs.size()) {
         return;
     }
-    std::u32string_view rest = characters;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const std::u32string_view piece = i + 1 == glyphs.size() ? rest : rest.substr(0, 1);
-        rest.remove_prefix(piece.size());
-        glyphs[i].code = CodeStandingFor(font, glyphs[i].code, piece);
-    }
+    std::vector<size_t> order(glyphs.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    GiveCodesInOrder(font, glyphs, order, characters);
 }
 
 void GiveReadingTexts(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const size_t> shownOrder,
                       std::u16string_view text) {
-    const auto isCounted = [&](size_t i) { return CanHaveText(font.tables, glyphs[i].code); };
-    if (!font.hasTrueTypeOutlines || !std::ranges::all_of(shownOrder, isCounted)) {
-        return;
-    }
-    const std::u32string characters = CodePoints(text);
-    std::u32string_view rest = characters;
-    for (size_t k = 0; k < shownOrder.size() && !rest.empty(); ++k) {
-        const std::u32string_view piece = k + 1 == shownOrder.size() ? rest : rest.substr(0, 1);
-        rest.remove_prefix(piece.size());
-        RunGlyph& glyph = glyphs[shownOrder[k]];
-        glyph.code = CodeStandingFor(font, glyph.code, piece);
-    }
+    GiveCodesInOrder(font, glyphs, shownOrder, CodePoints(text));
 }
 
 }  // namespace qd

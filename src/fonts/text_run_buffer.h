@@ -24,6 +24,8 @@ struct RunText {
 
 struct RunGlyph {
     bool HasOffset() const { return offset.du != 0 || offset.dv != 0; }
+    // Code 0 of a font addressed by glyph stands for a character that the font lacks: its place stays empty.
+    bool IsMissing(FontKind kind) const { return code == 0 && !IsSingleByte(kind); }
 
     uint16_t code = 0;    // What the content stream shows.
     int32_t advance = 0;  // In twips.

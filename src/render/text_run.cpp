@@ -54,7 +54,7 @@ private:
             }
             const size_t i = run_.readingOrder[place];
             const RunGlyph& glyph = run_.glyphs.at(i);
-            if (glyph.drawn && (glyph.code != 0 || IsSingleByte(run_.kind))) {
+            if (glyph.drawn && !glyph.IsMissing(run_.kind)) {
                 BeginObject(origins[i]);
                 WriteCode(glyph.code);
                 EndObject();
@@ -67,8 +67,7 @@ private:
     }
 
     void WriteGlyph(const RunGlyph& glyph) {
-        if (glyph.code == 0 && !IsSingleByte(run_.kind)) {
-            // The font has no such character, and its place stays empty.
+        if (glyph.IsMissing(run_.kind)) {
             EndObject();
         } else if (glyph.HasOffset()) {
             WriteApart(glyph);
