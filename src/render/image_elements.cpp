@@ -16,7 +16,7 @@ std::optional<int> ReadQuality(const StyleRecord& style) {
 }
 
 ImageRecord ReadPicture(const StyleRecord& style, ImageKind kind) {
-    return {.kind = kind, .source = Narrow(style.GetValue(u"href")), .quality = ReadQuality(style)};
+    return {.kind = kind, .source = PictureSource(style.GetValue(u"href")), .quality = ReadQuality(style)};
 }
 
 // Makes the picture's unit square fill the box, upright on a page whose y axis points down.

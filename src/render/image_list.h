@@ -7,6 +7,7 @@
 
 #include "export/objects.h"
 #include "export/syntax.h"
+#include "render/picture_source.h"
 #include "security/hash.h"
 
 namespace qd {
@@ -23,7 +24,7 @@ std::optional<ImageKind> ImageKindOf(std::u16string_view source);
 
 struct ImageRecord {
     ImageKind kind = ImageKind::Form;
-    std::string source;          // The data URI, until the object is written.
+    PictureSource source;        // Until the object is written.
     std::optional<int> quality;  // At which a PNG is written as a JPEG.
     int32_t width = 0;           // Of a form, in twips.
     int32_t height = 0;

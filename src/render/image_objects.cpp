@@ -5,7 +5,6 @@
 #include "render/jpeg.h"
 #include "render/jpeg_decoder.h"
 #include "render/png_decoder.h"
-#include "svg/data_uri.h"
 
 namespace qd {
 namespace {
@@ -124,12 +123,12 @@ ObjectNumber BeginXObject(PDFExporter& pdf, Name subtype) {
 }
 
 void WriteImageObject(PDFExporter& pdf, ImageRecord& image, const Conformance& conformance) {
-    const std::string source = std::exchange(image.source, {});
+    PictureSource source = std::exchange(image.source, {});
     std::optional<ObjectNumber> object;
     if (image.kind != ImageKind::Emf) {
-        const std::string file = DecodeBase64(GetDataURIPayload(source));
-        object = image.kind == ImageKind::Png ? WritePngImage(pdf, AsBytes(file), image.quality, conformance)
-                                              : WriteJpegFile(pdf, AsBytes(file), image.quality, conformance);
+        const UnfilledBytes file = source.TakeFile();
+        object = image.kind == ImageKind::Png ? WritePngImage(pdf, file, image.quality, conformance)
+                                              : WriteJpegFile(pdf, file, image.quality, conformance);
     }
     image.blank = !object;
     image.object = object ? *object : WriteEmptyForm(pdf);

@@ -38,6 +38,8 @@ struct UnfilledAllocator : std::allocator<T> {
     }
 };
 
+using UnfilledBytes = std::vector<uint8_t, UnfilledAllocator<uint8_t>>;
+
 // A grey or RGB picture, laid out as PNG and PDF both have it.
 struct Pixels {
     // Does nothing unless the samples have 16 bits.
@@ -46,7 +48,7 @@ struct Pixels {
     void ReadRgbRow(size_t y, MutableBytes out) const;
 
     ImageFormat format;
-    std::vector<uint8_t, UnfilledAllocator<uint8_t>> rows;
+    UnfilledBytes rows;
 };
 
 }  // namespace qd

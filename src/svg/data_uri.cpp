@@ -1,5 +1,6 @@
 #include "svg/data_uri.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -37,10 +38,16 @@ std::string_view GetDataURIPayload(std::string_view uri) {
 }
 
 std::string DecodeBase64(std::string_view text) {
+    return DecodeBase64After({}, text);
+}
+
+std::string DecodeBase64After(Bytes before, std::string_view text) {
     std::string bytes((text.size() + 3) / 4 * 3, '\0');
     size_t length = 0;
     const auto put = [&](int byte) { bytes[length++] = static_cast<char>(byte); };
-    int second = 0;  // A group that lacks its own keeps the previous group's.
+    // A group that lacks its own keeps the previous group's, which the first two bytes of the last group hold.
+    const size_t last = before.size() - std::min<size_t>(before.size(), 3);
+    int second = before.empty() ? 0 : (before[last] & 3) << 4 | before[last + 1] >> 4;
     size_t group = 0;
     // A picture is megabytes of whole groups, which this loop takes without the checks that the ends need.
     const auto* digits = reinterpret_cast<const uint8_t*>(text.data());

@@ -1,0 +1,160 @@
+#include "render/picture_source.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "platform/digests.h"
+#include "svg/data_uri.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace qd {
+namespace {
+
+constexpr size_t kGroupUnits = 4;
+constexpr size_t kGroupBytes = 3;
+// Past the decoded groups, the vector loop stores four bytes that the next group overwrites.
+constexpr size_t kStoredPastEnd = 4;
+constexpr size_t kSizeBytes = 8;
+
+// Of the standard alphabet alone, whose groups decode one to one; -1 for every other byte.
+constexpr std::array<int, 256> kStandardValues = [] {
+    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::array<int, 256> values{};
+    values.fill(-1);
+    for (size_t i = 0; i < kAlphabet.size(); ++i) {
+        values[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int>(i);
+    }
+    return values;
+}();
+
+// Goes on from `done` units, a whole number of groups; returns the units of all the groups decoded.
+size_t DecodeGroupsOneByOne(std::u16string_view text, size_t done, uint8_t* out) {
+    for (; done + kGroupUnits <= text.size(); done += kGroupUnits) {
+        const auto valueAt = [&](size_t offset) { return kStandardValues[static_cast<uint8_t>(text[done + offset])]; };
+        const int first = valueAt(0);
+        const int second = valueAt(1);
+        const int third = valueAt(2);
+        const int fourth = valueAt(3);
+        if ((first | second | third | fourth) < 0) {
+            break;
+        }
+        const auto bits = static_cast<uint32_t>(first << 18 | second << 12 | third << 6 | fourth);
+        uint8_t* group = out + done / kGroupUnits * kGroupBytes;
+        group[0] = static_cast<uint8_t>(bits >> 16);
+        group[1] = static_cast<uint8_t>(bits >> 8);
+        group[2] = static_cast<uint8_t>(bits);
+    }
+    return done;
+}
+
+#if defined(__x86_64__)
+// Sixteen units at a time: their low bytes are checked against the alphabet through two tables of flags, one for each
+// half of a byte, that share a bit only for a byte outside it; each byte is moved onto its value by an offset that its
+// upper half chooses ('/' has its own); and the values are packed into twelve bytes. Stops before the first sixteen
+// units that hold a byte outside the alphabet.
+__attribute__((target("ssse3"))) size_t DecodeGroupsSixteenAtATime(std::u16string_view text, uint8_t* out) {
+    constexpr size_t kUnits = 16;
+    constexpr size_t kBytes = 12;
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i lowerFlags =
+        _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i upperFlags =
+        _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m128i offsets = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i slash = _mm_set1_epi8(0x2F);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pairs = _mm_set1_epi32(0x01400140);
+    const __m128i quads = _mm_set1_epi32(0x00011000);
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    size_t done = 0;
+    for (; done + kUnits <= text.size(); done += kUnits, out += kBytes) {
+        const auto* units = reinterpret_cast<const __m128i*>(text.data() + done);
+        const __m128i bytes = _mm_packus_epi16(_mm_and_si128(_mm_loadu_si128(units), lowBytes),
+                                               _mm_and_si128(_mm_loadu_si128(units + 1), lowBytes));
+        // Masking with '/' keeps each half's four bits, clears the bit that would make a table give zero, and leaves
+        // bit 5, which the tables ignore.
+        const __m128i upper = _mm_and_si128(_mm_srli_epi32(bytes, 4), slash);
+        const __m128i lower = _mm_and_si128(bytes, slash);
+        const __m128i outside = _mm_and_si128(_mm_shuffle_epi8(lowerFlags, lower), _mm_shuffle_epi8(upperFlags, upper));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(outside, zero)) != 0xFFFF) {
+            break;
+        }
+        const __m128i offset = _mm_shuffle_epi8(offsets, _mm_add_epi8(_mm_cmpeq_epi8(bytes, slash), upper));
+        const __m128i values = _mm_add_epi8(bytes, offset);
+        const __m128i packed = _mm_madd_epi16(_mm_maddubs_epi16(values, pairs), quads);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(packed, order));
+    }
+    return done;
+}
+#endif
+
+// The units of the leading groups whose low bytes all belong to the standard alphabet, decoded into `out`, which has
+// room for three bytes for each four units and `kStoredPastEnd` more.
+size_t DecodeStandardGroups(std::u16string_view text, uint8_t* out) {
+    size_t done = 0;
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("ssse3")) {
+        done = DecodeGroupsSixteenAtATime(text, out);
+    }
+#endif
+    return DecodeGroupsOneByOne(text, done, out);
+}
+
+uint8_t* PutLowBytes(std::u16string_view text, uint8_t* out) {
+    for (const char16_t unit : text) {
+        *out++ = static_cast<uint8_t>(unit);
+    }
+    return out;
+}
+
+uint8_t* PutSize(size_t size, uint8_t* out) {
+    for (size_t i = 0; i < kSizeBytes; ++i) {
+        *out++ = static_cast<uint8_t>(size >> (i * 8));
+    }
+    return out;
+}
+
+// The size of the URI's part up to its first comma, or 0 when it has none.
+size_t HeadSize(std::u16string_view uri) {
+    const auto comma = std::ranges::find(uri, ',', [](char16_t unit) { return static_cast<char>(unit); });
+    return comma == uri.end() ? 0 : comma - uri.begin() + 1;
+}
+
+}  // namespace
+
+PictureSource::PictureSource(std::u16string_view uri) {
+    const std::u16string_view head = uri.substr(0, HeadSize(uri));
+    const std::u16string_view payload = uri.substr(head.size());
+    bytes_.resize(uri.size() + kStoredPastEnd + 2 * kSizeBytes);
+    const size_t decodedUnits = DecodeStandardGroups(payload, bytes_.data());
+    decodedSize_ = decodedUnits / kGroupUnits * kGroupBytes;
+    restSize_ = payload.size() - decodedUnits;
+    uint8_t* end = PutLowBytes(payload.substr(decodedUnits), bytes_.data() + decodedSize_);
+    end = PutLowBytes(head, end);
+    end = PutSize(head.size(), end);
+    end = PutSize(decodedSize_, end);
+    bytes_.resize(end - bytes_.data());
+}
+
+Sha1Digest PictureSource::Digest() const {
+    // The system's library hashes megabytes several times as fast as our own code.
+    Sha1Digest digest{};
+    return platform::CryptHashSha1(bytes_, digest) ? digest : Sha1(bytes_);
+}
+
+UnfilledBytes PictureSource::TakeFile() {
+    UnfilledBytes file = std::exchange(bytes_, {});
+    const size_t decodedSize = std::exchange(decodedSize_, 0);
+    const std::string rest(AsText(Bytes(file).subspan(decodedSize, std::exchange(restSize_, 0))));
+    file.resize(decodedSize);
+    const std::string restDecoded = DecodeBase64After(file, rest);
+    file.insert(file.end(), restDecoded.begin(), restDecoded.end());
+    return file;
+}
+
+}  // namespace qd
