@@ -17,8 +17,8 @@ namespace {
 
 constexpr size_t kGroupUnits = 4;
 constexpr size_t kGroupBytes = 3;
-// Past the decoded groups, the vector loop stores four bytes that the next group overwrites.
-constexpr size_t kStoredPastEnd = 4;
+// Past the decoded groups, the vector loop stores eight bytes that the next groups overwrite.
+constexpr size_t kStoredPastEnd = 8;
 constexpr size_t kSizeBytes = 8;
 
 // Of the standard alphabet alone, whose groups decode one to one; -1 for every other byte.
@@ -53,41 +53,53 @@ size_t DecodeGroupsOneByOne(std::u16string_view text, size_t done, uint8_t* out)
 }
 
 #if defined(__x86_64__)
-// Sixteen units at a time: their low bytes are checked against the alphabet through two tables of flags, one for each
-// half of a byte, that share a bit only for a byte outside it; each byte is moved onto its value by an offset that its
-// upper half chooses ('/' has its own); and the values are packed into twelve bytes. Stops before the first sixteen
-// units that hold a byte outside the alphabet.
-__attribute__((target("ssse3"))) size_t DecodeGroupsSixteenAtATime(std::u16string_view text, uint8_t* out) {
-    constexpr size_t kUnits = 16;
-    constexpr size_t kBytes = 12;
-    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
-    const __m128i lowerFlags =
-        _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
-    const __m128i upperFlags =
-        _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
-    const __m128i offsets = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i slash = _mm_set1_epi8(0x2F);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i pairs = _mm_set1_epi32(0x01400140);
-    const __m128i quads = _mm_set1_epi32(0x00011000);
-    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+// Thirty-two units at a time: their low bytes are checked against the alphabet through two tables of flags, one for
+// each half of a byte, that share a bit only for a byte outside it; each byte is moved onto its value by an offset that
+// its upper half chooses ('/' has its own); and the values are packed into twenty-four bytes. The tables repeat for
+// each half of a register, which the instructions treat apart. Stops before the first thirty-two units that hold a byte
+// outside the alphabet.
+__attribute__((target("avx2"))) size_t DecodeGroupsThirtyTwoAtATime(std::u16string_view text, uint8_t* out) {
+    constexpr size_t kUnits = 32;
+    constexpr size_t kBytes = 24;
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    const __m256i lowerFlags = _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
+                                                0x1B, 0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                                0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m256i upperFlags = _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                                                0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+                                                0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m256i offsets = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4,
+                                             -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i slash = _mm256_set1_epi8(0x2F);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i pairs = _mm256_set1_epi32(0x01400140);
+    const __m256i quads = _mm256_set1_epi32(0x00011000);
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4, 10,
+                                           9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i together = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    constexpr int kQuartersInOrder = 0xD8;
     size_t done = 0;
     for (; done + kUnits <= text.size(); done += kUnits, out += kBytes) {
-        const auto* units = reinterpret_cast<const __m128i*>(text.data() + done);
-        const __m128i bytes = _mm_packus_epi16(_mm_and_si128(_mm_loadu_si128(units), lowBytes),
-                                               _mm_and_si128(_mm_loadu_si128(units + 1), lowBytes));
+        const auto* units = reinterpret_cast<const __m256i*>(text.data() + done);
+        // Packing works on each half, which leaves the second and third quarters swapped.
+        const __m256i bytes =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(_mm256_and_si256(_mm256_loadu_si256(units), lowBytes),
+                                                         _mm256_and_si256(_mm256_loadu_si256(units + 1), lowBytes)),
+                                     kQuartersInOrder);
         // Masking with '/' keeps each half's four bits, clears the bit that would make a table give zero, and leaves
         // bit 5, which the tables ignore.
-        const __m128i upper = _mm_and_si128(_mm_srli_epi32(bytes, 4), slash);
-        const __m128i lower = _mm_and_si128(bytes, slash);
-        const __m128i outside = _mm_and_si128(_mm_shuffle_epi8(lowerFlags, lower), _mm_shuffle_epi8(upperFlags, upper));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(outside, zero)) != 0xFFFF) {
+        const __m256i upper = _mm256_and_si256(_mm256_srli_epi32(bytes, 4), slash);
+        const __m256i lower = _mm256_and_si256(bytes, slash);
+        const __m256i outside =
+            _mm256_and_si256(_mm256_shuffle_epi8(lowerFlags, lower), _mm256_shuffle_epi8(upperFlags, upper));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(outside, zero)) != -1) {
             break;
         }
-        const __m128i offset = _mm_shuffle_epi8(offsets, _mm_add_epi8(_mm_cmpeq_epi8(bytes, slash), upper));
-        const __m128i values = _mm_add_epi8(bytes, offset);
-        const __m128i packed = _mm_madd_epi16(_mm_maddubs_epi16(values, pairs), quads);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(packed, order));
+        const __m256i offset = _mm256_shuffle_epi8(offsets, _mm256_add_epi8(_mm256_cmpeq_epi8(bytes, slash), upper));
+        const __m256i values = _mm256_add_epi8(bytes, offset);
+        const __m256i packed = _mm256_madd_epi16(_mm256_maddubs_epi16(values, pairs), quads);
+        const __m256i decoded = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(packed, order), together);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), decoded);
     }
     return done;
 }
@@ -98,8 +110,8 @@ __attribute__((target("ssse3"))) size_t DecodeGroupsSixteenAtATime(std::u16strin
 size_t DecodeStandardGroups(std::u16string_view text, uint8_t* out) {
     size_t done = 0;
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("ssse3")) {
-        done = DecodeGroupsSixteenAtATime(text, out);
+    if (__builtin_cpu_supports("avx2")) {
+        done = DecodeGroupsThirtyTwoAtATime(text, out);
     }
 #endif
     return DecodeGroupsOneByOne(text, done, out);

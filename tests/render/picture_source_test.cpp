@@ -34,7 +34,7 @@ void ExpectSameFile(std::u16string_view uri) {
     EXPECT_EQ(outcome(File), outcome(DecodedWhole)) << testing::PrintToString(std::u16string(uri));
 }
 
-// Long enough for several blocks of sixteen units, and a tail that is decoded one group at a time.
+// Long enough for several blocks of thirty-two units, and a tail that is decoded one group at a time.
 std::u16string Payload(size_t size, uint32_t seed) {
     constexpr std::u16string_view kAlphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::mt19937 random(seed);
@@ -65,9 +65,9 @@ TEST(PictureSource, DecodesAsTheWholeUriDecodes) {
     EXPECT_THROW(File(u"data:image/png;base64," + Payload(32, 9) + u"QU*D"), vk::exception);
 }
 
-// Every byte, and units above a byte, in each place of three blocks of sixteen.
+// Every byte, and units above a byte, in each place of two blocks of thirty-two and a tail.
 TEST(PictureSource, DecodesEveryUnitInEveryPlaceAsTheWholeUriDecodes) {
-    const std::u16string payload = Payload(48, 10);
+    const std::u16string payload = Payload(72, 10);
     for (size_t place = 0; place < payload.size(); ++place) {
         for (uint32_t unit = 0; unit < 0x300; unit += unit < 0x100 ? 1 : 0x41) {
             std::u16string uri = u"data:image/png;base64," + payload;
