@@ -15,7 +15,7 @@ public:
     PictureSource() = default;
     explicit PictureSource(std::u16string_view uri);
 
-    // Equal for two sources exactly when their URIs are, but for the digest's collisions.
+    // Equal for two sources exactly when their URIs' low bytes are, but for the digest's collisions.
     Sha1Digest Digest() const;
     // The payload decoded as a whole, as DecodeBase64 decodes it. Leaves the source empty.
     UnfilledBytes TakeFile();
