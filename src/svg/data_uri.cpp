@@ -1,6 +1,5 @@
 #include "svg/data_uri.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -46,8 +45,8 @@ std::string DecodeBase64After(Bytes before, std::string_view text) {
     size_t length = 0;
     const auto put = [&](int byte) { bytes[length++] = static_cast<char>(byte); };
     // A group that lacks its own keeps the previous group's, which the first two bytes of the last group hold.
-    const size_t last = before.size() - std::min<size_t>(before.size(), 3);
-    int second = before.empty() ? 0 : (before[last] & 3) << 4 | before[last + 1] >> 4;
+    const uint8_t* last = before.size() < 3 ? nullptr : &before[before.size() - 3];
+    int second = last == nullptr ? 0 : (last[0] & 3) << 4 | last[1] >> 4;
     size_t group = 0;
     // A picture is megabytes of whole groups, which this loop takes without the checks that the ends need.
     const auto* digits = reinterpret_cast<const uint8_t*>(text.data());
