@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/utf16.h"
@@ -506,7 +507,8 @@ private:
 }  // namespace
 
 bool ScanPage(std::string_view text, BlockBuilder& builder) {
-    return Scanner(text, builder).Scan();
+    // Expat refuses a page that its length cannot count.
+    return text.size() <= std::numeric_limits<int>::max() && Scanner(text, builder).Scan();
 }
 
 }  // namespace qd::dom
