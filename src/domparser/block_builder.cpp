@@ -57,12 +57,11 @@ void AppendUtf16(std::u16string& out, std::string_view utf8) {
 
 void BlockBuilder::BeginElement(const char* name, const char* const* attributes) {
     EndText();
-    OpenElement element = {AddString(name), static_cast<uint32_t>(attributes_.size()), 0, children_.size()};
-    for (; *attributes != nullptr; attributes += 2, ++element.attributeCount) {
-        attributes_.push_back(
-            {.length = sizeof(AttributeRecord), .name = AddString(attributes[0]), .value = AddString(attributes[1])});
+    BeginElement(AddString(name));
+    for (; *attributes != nullptr; attributes += 2) {
+        const uint32_t attributeName = AddString(attributes[0]);
+        AddAttribute(attributeName, AddString(attributes[1]));
     }
-    open_.push_back(element);
 }
 
 void BlockBuilder::EndElement() {
@@ -77,12 +76,16 @@ void BlockBuilder::EndElement() {
                              .dataOffset = sizeof(NodeRecord),
                              .children = {childCount, childList}};
     const ElementData data = {.name = element.name, .attributes = {element.attributeCount, sizeof(ElementData)}};
-    nodes_ += BytesOf(&node);
-    nodes_ += BytesOf(&data);
+    // Grown once, since every element of the page passes here.
+    const size_t start = nodes_.size();
+    nodes_.resize(start + node.length);
+    char* next = nodes_.data() + start;
+    next = std::ranges::copy(BytesOf(&node), next).out;
+    next = std::ranges::copy(BytesOf(&data), next).out;
     for (uint32_t index = element.firstAttribute; index < element.firstAttribute + element.attributeCount; ++index) {
-        nodes_ += BytesOf(&index);
+        next = std::ranges::copy(BytesOf(&index), next).out;
     }
-    nodes_ += BytesOf(children_.data() + element.firstChild, childCount);
+    std::ranges::copy(BytesOf(children_.data() + element.firstChild, childCount), next);
     children_.resize(element.firstChild);
     children_.push_back(nodeCount_++);
 }
@@ -99,7 +102,7 @@ void BlockBuilder::EndText() {
     textOpen_ = false;
     const NodeRecord node = {
         .length = sizeof(NodeRecord) + sizeof(TextData), .type = NodeType::Text, .dataOffset = sizeof(NodeRecord)};
-    const TextData data = {.text = AddString({})};  // Ends the string that the pieces began.
+    const TextData data = {.text = EndString()};  // Ends the string that the pieces began.
     nodes_ += BytesOf(&node);
     nodes_ += BytesOf(&data);
     children_.push_back(nodeCount_++);
@@ -107,8 +110,18 @@ void BlockBuilder::EndText() {
 
 uint32_t BlockBuilder::AddString(std::string_view text) {
     AppendUtf16(strings_, text);
-    strings_ += u'\0';
-    return stringCount_++;
+    return EndString();
+}
+
+void BlockBuilder::Clear() {
+    open_.clear();
+    children_.clear();
+    textOpen_ = false;
+    nodes_.clear();
+    nodeCount_ = 0;
+    attributes_.clear();
+    strings_.clear();
+    stringCount_ = 0;
 }
 
 HGLOBAL BlockBuilder::MakeBlock() const {

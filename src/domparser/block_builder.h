@@ -19,7 +19,27 @@ public:
     // Pieces that follow each other make one text node.
     void AddText(std::string_view piece);
 
+    // For a parser that writes the UTF-16 itself, in the order of the events above: the name, then each attribute's
+    // name and value, each ended by EndString; and a text's units after TextWritten, ended by EndText.
+    // Short, and inline, since they are called for every element and attribute of a page.
+    std::u16string& Strings() { return strings_; }
+    uint32_t EndString() {
+        strings_ += u'\0';
+        return stringCount_++;
+    }
+    void BeginElement(uint32_t name) {
+        open_.push_back({name, static_cast<uint32_t>(attributes_.size()), 0, children_.size()});
+    }
+    void AddAttribute(uint32_t name, uint32_t value) {
+        attributes_.push_back({.length = sizeof(AttributeRecord), .name = name, .value = value});
+        ++open_.back().attributeCount;
+    }
+    void TextWritten() { textOpen_ = true; }
+    void EndText();
+
     size_t Depth() const { return open_.size(); }
+    // Keeps the memory, for a second attempt.
+    void Clear();
     // Null when memory is exhausted.
     HGLOBAL MakeBlock() const;
 
@@ -32,7 +52,6 @@ private:
     };
 
     uint32_t AddString(std::string_view text);
-    void EndText();
 
     std::vector<OpenElement> open_;
     std::vector<uint32_t> children_;  // Of all open elements, the innermost one's last.

@@ -1,10 +1,8 @@
-#define XML_DTD  // Declares the settings against entity bombs.
-#include <expat.h>
-
-#include <limits>
+#include <algorithm>
 #include <new>
 
-#include "domparser/block_builder.h"
+#include "domparser/expat_parse.h"
+#include "domparser/page_scanner.h"
 #include "platform/owned.h"
 
 namespace qd::dom {
@@ -17,74 +15,18 @@ std::string_view WithoutPadding(std::string_view block) {
     return block.substr(0, isUtf16 ? length + length % 2 : length);
 }
 
-// Expat reads no outside entity or DTD unless it is given a handler for them.
-class PageParser {
-public:
-    explicit PageParser(std::string_view text) : text_(text), builder_(text.size()) {
-        if (!expat_) {
-            throw std::bad_alloc();
-        }
-        constexpr float kMostAmplification = 10;
-        constexpr unsigned long long kAmplificationAllowedUpTo = 1 << 20;
-        XML_SetBillionLaughsAttackProtectionMaximumAmplification(expat_.get(), kMostAmplification);
-        XML_SetBillionLaughsAttackProtectionActivationThreshold(expat_.get(), kAmplificationAllowedUpTo);
-        XML_SetUserData(expat_.get(), this);
-        XML_SetElementHandler(expat_.get(), OnBeginElement, OnEndElement);
-        XML_SetCharacterDataHandler(expat_.get(), OnText);
-    }
-
-    uint16_t Parse(HGLOBAL& block) {
-        if (text_.size() > std::numeric_limits<int>::max()) {
-            return kMalformed;
-        }
-        if (XML_Parse(expat_.get(), text_.data(), static_cast<int>(text_.size()), XML_TRUE) != XML_STATUS_OK) {
-            const bool exhausted = result_ == kOutOfMemory || XML_GetErrorCode(expat_.get()) == XML_ERROR_NO_MEMORY;
-            return exhausted ? kOutOfMemory : kMalformed;
-        }
-        block = builder_.MakeBlock();
-        return block != nullptr ? kParsed : kOutOfMemory;
-    }
-
-private:
-    void Stop(uint16_t result) {
-        result_ = result;
-        XML_StopParser(expat_.get(), XML_FALSE);
-    }
-
-    // No exception may pass through expat, which goes on calling for a while after it has been stopped.
-    template <typename Step>
-    static void Handle(void* userData, Step step) {
-        auto& self = *static_cast<PageParser*>(userData);
-        try {
-            if (self.result_ == kParsed) {
-                step(self.builder_);
-            }
-            if (self.builder_.Depth() > kMaxDepth) {
-                self.Stop(kMalformed);
-            }
-        } catch (const std::bad_alloc&) {
-            self.Stop(kOutOfMemory);
+// Most pages are read by our own scanner, which is several times faster; expat judges the rest.
+uint16_t ParsePage(std::string_view text, HGLOBAL& block) {
+    BlockBuilder builder(text.size());
+    if (!ScanPage(text, builder)) {
+        builder.Clear();
+        if (const uint16_t result = ParseWithExpat(text, builder); result != kParsed) {
+            return result;
         }
     }
-
-    static void OnBeginElement(void* userData, const char* name, const char** attributes) {
-        Handle(userData, [&](BlockBuilder& builder) { builder.BeginElement(name, attributes); });
-    }
-
-    static void OnEndElement(void* userData, const char* /*name*/) {
-        Handle(userData, [](BlockBuilder& builder) { builder.EndElement(); });
-    }
-
-    static void OnText(void* userData, const char* text, int length) {
-        Handle(userData, [&](BlockBuilder& builder) { builder.AddText({text, static_cast<size_t>(length)}); });
-    }
-
-    // Naming the encoding overrides the page's own declaration; a byte order mark still selects UTF-16.
-    platform::Owned<XML_ParserStruct, XML_ParserFree> expat_{XML_ParserCreate("UTF-8")};
-    std::string_view text_;
-    BlockBuilder builder_;
-    uint16_t result_ = kParsed;
-};
+    block = builder.MakeBlock();
+    return block != nullptr ? kParsed : kOutOfMemory;
+}
 
 }  // namespace
 }  // namespace qd::dom
@@ -97,7 +39,7 @@ uint16_t DOM_Parse(HGLOBAL page, uint32_t size, HGLOBAL* result, const qd::dom::
     }
     const qd::platform::Owned<QdGlobalMemory, GlobalUnlock> lock(page);
     try {
-        return PageParser(WithoutPadding({text, std::min<size_t>(size, GlobalSize(page))})).Parse(*result);
+        return ParsePage(WithoutPadding({text, std::min<size_t>(size, GlobalSize(page))}), *result);
     } catch (const std::bad_alloc&) {
         return kOutOfMemory;
     }
