@@ -11,6 +11,13 @@ namespace qd {
 // stands for one text in the whole document: the first that it is given, until its own character stands alone for it.
 void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
 
+// Whether the glyph stands for this one unit of text already, as most glyphs do once they are used: registering it
+// again changes nothing.
+inline bool StandsForUnit(const FontTables& tables, GlyphId glyph, std::u16string_view text) {
+    return text.size() == 1 && text.front() != FontTables::kUnused && glyph != 0 &&
+           glyph < tables.unicodeOfGlyph.size() && tables.unicodeOfGlyph[glyph] == text.front();
+}
+
 struct RunGlyph;
 
 // Gives the glyphs of a cluster codes that stand, in the glyphs' order, for the cluster's text, where the glyphs' own

@@ -30,6 +30,10 @@ public:
 
     // `inOrder`: the run is shown in reading order.
     void Place(const Cluster& cluster, bool inOrder) {
+        if (cluster.glyphCount == 1 && !cluster.rightToLeft && !inOrder) {
+            PlaceAlone(cluster);
+            return;
+        }
         const std::span<const GlyphId> glyphs = shaped_.Glyphs(cluster);
         const std::span<const int32_t> advances = shaped_.Advances(cluster);
         const std::span<const platform::GOFFSET> offsets = shaped_.Offsets(cluster);
@@ -86,6 +90,21 @@ public:
     }
 
 private:
+    // A glyph alone, from left to right, as most text has it: no kashida stretches it and nothing reorders it.
+    void PlaceAlone(const Cluster& cluster) {
+        const GlyphId glyph = shaped_.Glyphs(cluster).front();
+        const std::u16string_view text = TextOf(cluster);
+        if (!StandsForUnit(font_.tables, glyph, text)) {
+            RegisterGlyphText(font_, {&glyph, 1}, text, false);
+        }
+        pen_ = 0;
+        penTwips_ = 0;
+        const std::optional<int32_t> host = run_.HostAdvance(cluster.firstChar, cluster.firstChar + cluster.charCount);
+        AppendLast(glyph, host ? *host : run_.ToTwips(shaped_.Advances(cluster).front()),
+                   shaped_.Offsets(cluster).front());
+        leftNeighbour_ = text;
+    }
+
     std::u16string_view TextOf(const Cluster& cluster) const {
         return run_.Characters().substr(cluster.firstChar, cluster.charCount);
     }
