@@ -21,6 +21,14 @@ bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
     bool followsBase = false;
     for (std::u16string_view rest = run.text; !rest.empty();) {
         const size_t first = run.text.size() - rest.size();
+        // Most characters are a unit that is kept as it stands, and another follows.
+        if (const char16_t unit = rest.front();
+            unit > u' ' && !platform::IsSurrogate(unit) && !IsVariationSelector(unit) && rest.size() > 1) {
+            rest.remove_prefix(1);
+            AppendUnit(unit, first < run.advances.size() ? std::optional(run.advances[first]) : std::nullopt);
+            followsBase = true;
+            continue;
+        }
         const char32_t c = platform::TakeCodePoint(rest);
         const std::u16string_view units = run.text.substr(first, platform::Utf16Length(c));
         // The last character ends where its glyph does, even if the page has a position for what might follow.
@@ -46,13 +54,9 @@ bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
 }
 
 void TextRunBuffer::Append(std::u16string_view units, std::optional<int32_t> advance) {
-    const bool listed = advance && advances_.size() == characters_.size();
     for (const char16_t unit : units) {
-        characters_.push_back(unit);
-        if (listed) {
-            advances_.push_back(*advance);
-            advance = 0;
-        }
+        AppendUnit(unit, advance);
+        advance = advance ? std::optional(0) : std::nullopt;
     }
 }
 
