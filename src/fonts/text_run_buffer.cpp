@@ -1,5 +1,7 @@
 #include "fonts/text_run_buffer.h"
 
+#include <algorithm>
+
 #include "platform/utf16.h"
 #include "support/numbers.h"
 
@@ -18,14 +20,22 @@ bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
     const bool keepsSelectors = !font.isSymbol && !noShaping_ && font.tables.embedded;
     const bool keepsPairs = keepsSelectors && font.tables.cmap.mapsSupplementary;
     const bool dropsControls = !font.isSymbol && !noShaping_;
+    // Most characters are a unit that is kept as it stands, with the advance that the page gives it.
+    const auto keepsAsItStands = [&](size_t at) {
+        const char16_t unit = run.text[at];
+        const bool closedSpace = unit == u' ' && dropsControls && at < run.advances.size() && run.advances[at] == 0;
+        return unit >= u' ' && !closedSpace && !platform::IsSurrogate(unit) && !IsVariationSelector(unit);
+    };
     bool followsBase = false;
     for (std::u16string_view rest = run.text; !rest.empty();) {
         const size_t first = run.text.size() - rest.size();
-        // Most characters are a unit that is kept as it stands, and another follows.
-        if (const char16_t unit = rest.front();
-            unit > u' ' && !platform::IsSurrogate(unit) && !IsVariationSelector(unit) && rest.size() > 1) {
-            rest.remove_prefix(1);
-            AppendUnit(unit, first < run.advances.size() ? std::optional(run.advances[first]) : std::nullopt);
+        size_t end = first;
+        while (end + 1 < run.text.size() && keepsAsItStands(end)) {
+            ++end;
+        }
+        if (end > first) {
+            AppendAsTheyStand(run, first, end);
+            rest.remove_prefix(end - first);
             followsBase = true;
             continue;
         }
@@ -54,10 +64,23 @@ bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
 }
 
 void TextRunBuffer::Append(std::u16string_view units, std::optional<int32_t> advance) {
+    const bool listed = advance && advances_.size() == characters_.size();
     for (const char16_t unit : units) {
-        AppendUnit(unit, advance);
-        advance = advance ? std::optional(0) : std::nullopt;
+        characters_.push_back(unit);
+        if (listed) {
+            advances_.push_back(*advance);
+            advance = 0;
+        }
     }
+}
+
+// As Append does for each unit: the advances stay listed as far as the page gives them.
+void TextRunBuffer::AppendAsTheyStand(const RunText& run, size_t first, size_t end) {
+    if (advances_.size() == characters_.size()) {
+        const size_t listedEnd = std::clamp(run.advances.size(), first, end);
+        advances_.insert(advances_.end(), run.advances.begin() + first, run.advances.begin() + listedEnd);
+    }
+    characters_.append(run.text.substr(first, end - first));
 }
 
 // What follows a dropped character stays where the page has put it.

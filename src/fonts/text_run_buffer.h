@@ -110,13 +110,7 @@ private:
     // Whether a right-to-left cluster has a mark.
     bool HasRightToLeftMark(std::span<const Cluster> clusters) const;
     void Append(std::u16string_view units, std::optional<int32_t> advance);
-    // The advances are listed as long as every unit before has one.
-    void AppendUnit(char16_t unit, std::optional<int32_t> advance) {
-        if (advance && advances_.size() == characters_.size()) {
-            advances_.push_back(*advance);
-        }
-        characters_.push_back(unit);
-    }
+    void AppendAsTheyStand(const RunText& run, size_t first, size_t end);
     void Drop(std::optional<int32_t> advance);
 
     int32_t fontSize_ = 0;
