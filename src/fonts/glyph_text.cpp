@@ -170,10 +170,6 @@ bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std:
     return read == CodePoints(text);
 }
 
-GlyphId ShownGlyph(const FontTables& tables, GlyphId glyph) {
-    return glyph < tables.unicodeOfGlyph.size() ? glyph : 0;
-}
-
 namespace {
 
 // Gives the glyphs, in this order, codes that stand for one character each and the last for the rest, where the font

@@ -34,7 +34,9 @@ bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std:
 
 // A damaged font may give glyphs beyond those that it counts: they are no glyphs of its subset and can have no text,
 // so they show nothing, as glyph 0 does for a character that the font lacks.
-GlyphId ShownGlyph(const FontTables& tables, GlyphId glyph);
+inline GlyphId ShownGlyph(const FontTables& tables, GlyphId glyph) {
+    return glyph < tables.unicodeOfGlyph.size() ? glyph : 0;
+}
 
 // Marks a glyph as used for the character that the font maps to it. Of two such characters it keeps the first, or the
 // one from ASCII: otherwise a single soft hyphen would turn every later hyphen into one.
