@@ -112,12 +112,13 @@ public:
     }
 
 private:
-    // Of a run that is shown in reading order: the glyphs of each cluster, in the order shown, as a range of
-    // `shownGlyphs_`, and its spans among them, as a range of `shownSpans_`.
+    // Of a list, from `first` up to `end`.
     struct Range {
         size_t first = 0;
         size_t end = 0;
     };
+    // Of a run that is shown in reading order: the glyphs of a cluster, in the order shown, in `shownGlyphs_`, and
+    // its spans among them in `shownSpans_`.
     struct ShownCluster {
         size_t firstChar = 0;
         Range glyphs;
