@@ -122,6 +122,9 @@ void RegisterOwnCharacter(PDFFont& font, GlyphId glyph, char32_t character) {
 // what shaping has changed goes to the first of the changed glyphs.
 void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft) {
     if (glyphs.size() == 1) {
+        if (StandsForUnit(font.tables, glyphs.front(), text)) {
+            return;
+        }
         ReclaimOwnGlyph(font, glyphs.front(), text);
     }
     if (std::ranges::none_of(glyphs, [&](GlyphId glyph) { return NeedsText(font.tables, glyph); })) {
@@ -165,10 +168,6 @@ bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std:
         read.append(own.begin(), own.end());
     }
     return read == CodePoints(text);
-}
-
-GlyphId ShownGlyph(const FontTables& tables, GlyphId glyph) {
-    return glyph < tables.unicodeOfGlyph.size() ? glyph : 0;
 }
 
 namespace {

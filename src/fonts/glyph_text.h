@@ -11,6 +11,13 @@ namespace qd {
 // stands for one text in the whole document: the first that it is given, until its own character stands alone for it.
 void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
 
+// Whether the glyph stands for this one unit of text already, as most glyphs do once they are used: registering it
+// again changes nothing.
+inline bool StandsForUnit(const FontTables& tables, GlyphId glyph, std::u16string_view text) {
+    return text.size() == 1 && text.front() != FontTables::kUnused && glyph != 0 &&
+           glyph < tables.unicodeOfGlyph.size() && tables.unicodeOfGlyph[glyph] == text.front();
+}
+
 struct RunGlyph;
 
 // Gives the glyphs of a cluster codes that stand, in the glyphs' order, for the cluster's text, where the glyphs' own
@@ -27,7 +34,9 @@ bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std:
 
 // A damaged font may give glyphs beyond those that it counts: they are no glyphs of its subset and can have no text,
 // so they show nothing, as glyph 0 does for a character that the font lacks.
-GlyphId ShownGlyph(const FontTables& tables, GlyphId glyph);
+inline GlyphId ShownGlyph(const FontTables& tables, GlyphId glyph) {
+    return glyph < tables.unicodeOfGlyph.size() ? glyph : 0;
+}
 
 // Marks a glyph as used for the character that the font maps to it. Of two such characters it keeps the first, or the
 // one from ASCII: otherwise a single soft hyphen would turn every later hyphen into one.

@@ -151,10 +151,7 @@ int32_t PDFFont::CharWidth(char32_t code) const {
     return width;
 }
 
-int32_t PDFFont::AddWidth(GlyphId glyph) {
-    if (tables.fixedWidth != 0) {
-        return tables.fixedWidth;
-    }
+int32_t PDFFont::AddNewWidth(GlyphId glyph) {
     const int32_t width = tables.GlyphWidth(glyph);
     usedWidths.Add(glyph, width);
     return width;

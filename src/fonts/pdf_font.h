@@ -86,7 +86,15 @@ public:
     void GetCharWidths(char32_t first, std::span<int32_t> widths) const;
     int32_t CharWidth(char32_t code) const;
     // The glyph's width, which the font object will then declare.
-    int32_t AddWidth(GlyphId glyph);
+    int32_t AddWidth(GlyphId glyph) {
+        if (tables.fixedWidth != 0) {
+            return tables.fixedWidth;
+        }
+        // Codes below the number of glyphs are the glyphs themselves, so the width kept for one is its glyph's.
+        const std::optional<int32_t> kept =
+            glyph < tables.unicodeOfGlyph.size() ? usedWidths.Find(glyph) : std::nullopt;
+        return kept ? *kept : AddNewWidth(glyph);
+    }
     // The same for a code that shows the glyph.
     void AddWidthAs(uint16_t code, GlyphId glyph);
 
@@ -127,6 +135,7 @@ public:
     FontResource& TextResource(FontKind runKind) { return IsSingleByte(runKind) ? simpleResource : type0Resource; }
 
 private:
+    int32_t AddNewWidth(GlyphId glyph);
     void LoadTextMetrics();
     std::optional<size_t> LoadOutlineMetrics(std::span<const PDFFont> earlier, bool embeddingRequired);
     void ChooseSimulation(const FontTables& face);

@@ -22,6 +22,25 @@ bool IsArabic(char16_t c) {
     return UnicodeRangeClass(c) == RightToLeftScript::Arabic;
 }
 
+// Puts the glyphs of a cluster in order as std::stable_sort does, and so in the same order, but without the buffer that
+// it takes: a cluster has few glyphs.
+template <typename Less>
+void SortStably(std::span<size_t> values, Less less) {
+    constexpr size_t kMostSortedInPlace = 32;
+    if (values.size() > kMostSortedInPlace) {
+        std::ranges::stable_sort(values, less);
+        return;
+    }
+    for (size_t i = 1; i < values.size(); ++i) {
+        const size_t value = values[i];
+        size_t j = i;
+        for (; j > 0 && less(value, values[j - 1]); --j) {
+            values[j] = values[j - 1];
+        }
+        values[j] = value;
+    }
+}
+
 // Appends clusters to a run's glyphs, from left to right, each as wide as the page has made it.
 class ClusterPlacer {
 public:
@@ -30,6 +49,10 @@ public:
 
     // `inOrder`: the run is shown in reading order.
     void Place(const Cluster& cluster, bool inOrder) {
+        if (cluster.glyphCount == 1 && !cluster.rightToLeft && !inOrder) {
+            PlaceAlone(cluster);
+            return;
+        }
         const std::span<const GlyphId> glyphs = shaped_.Glyphs(cluster);
         const std::span<const int32_t> advances = shaped_.Advances(cluster);
         const std::span<const platform::GOFFSET> offsets = shaped_.Offsets(cluster);
@@ -62,12 +85,14 @@ public:
         if (inOrder && cluster.rightToLeft) {
             ShowRightToLeft(first, stretched ? run_.glyphs.size() - first - glyphs.size() : 0, cluster);
         } else if (inOrder) {
-            std::vector<size_t> order(run_.glyphs.size() - first);
-            std::iota(order.begin(), order.end(), first);
-            shown_.push_back({cluster.firstChar, std::move(order), {}});
-            if ((stretched || reordered) && AllDrawn(first)) {
-                shown_.back().spans.push_back({0, shown_.back().glyphs.size(), cluster.firstChar, cluster.charCount});
+            const ShownCluster shown = BeginShown(cluster);
+            for (size_t i = first; i < run_.glyphs.size(); ++i) {
+                shownGlyphs_.push_back(i);
             }
+            if ((stretched || reordered) && AllDrawn(first)) {
+                shownSpans_.push_back({0, run_.glyphs.size() - first, cluster.firstChar, cluster.charCount});
+            }
+            EndShown(shown);
         } else if ((stretched || reordered) && AllDrawn(first)) {
             run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
         }
@@ -78,14 +103,48 @@ public:
         std::ranges::stable_sort(shown_, {}, &ShownCluster::firstChar);
         for (const ShownCluster& cluster : shown_) {
             const size_t at = run_.readingOrder.size();
-            for (const TextSpan& span : cluster.spans) {
+            for (const TextSpan& span : Slice(shownSpans_, cluster.spans)) {
                 run_.spans.push_back({at + span.firstGlyph, at + span.endGlyph, span.firstChar, span.charCount});
             }
-            run_.readingOrder.insert(run_.readingOrder.end(), cluster.glyphs.begin(), cluster.glyphs.end());
+            const std::span<const size_t> glyphs = Slice(shownGlyphs_, cluster.glyphs);
+            run_.readingOrder.insert(run_.readingOrder.end(), glyphs.begin(), glyphs.end());
         }
     }
 
 private:
+    // Of a list, from `first` up to `end`.
+    struct Range {
+        size_t first = 0;
+        size_t end = 0;
+    };
+    // Of a run that is shown in reading order: the glyphs of a cluster, in the order shown, in `shownGlyphs_`, and
+    // its spans among them in `shownSpans_`.
+    struct ShownCluster {
+        size_t firstChar = 0;
+        Range glyphs;
+        Range spans;
+    };
+
+    template <typename T>
+    static std::span<const T> Slice(const std::vector<T>& values, Range range) {
+        return std::span(values).subspan(range.first, range.end - range.first);
+    }
+
+    // A glyph alone, from left to right, as most text has it: no kashida stretches it and nothing reorders it.
+    void PlaceAlone(const Cluster& cluster) {
+        const GlyphId glyph = shaped_.Glyphs(cluster).front();
+        const std::u16string_view text = TextOf(cluster);
+        if (!StandsForUnit(font_.tables, glyph, text)) {
+            RegisterGlyphText(font_, {&glyph, 1}, text, false);
+        }
+        pen_ = 0;
+        penTwips_ = 0;
+        const std::optional<int32_t> host = run_.HostAdvance(cluster.firstChar, cluster.firstChar + cluster.charCount);
+        AppendLast(glyph, host ? *host : run_.ToTwips(shaped_.Advances(cluster).front()),
+                   shaped_.Offsets(cluster).front());
+        leftNeighbour_ = text;
+    }
+
     std::u16string_view TextOf(const Cluster& cluster) const {
         return run_.Characters().substr(cluster.firstChar, cluster.charCount);
     }
@@ -103,34 +162,48 @@ private:
     // comes before its letter, as it does where its letter is drawn first but begins further to the left.
     // Kashidas, the first glyphs, are shown last, in a span without text.
     void ShowRightToLeft(size_t first, size_t kashidas, const Cluster& cluster) {
+        const ShownCluster shown = BeginShown(cluster);
         const size_t own = first + kashidas;
-        std::vector<size_t> order(run_.glyphs.size() - own);
-        std::vector<int64_t> xs(order.size());
+        const size_t count = run_.glyphs.size() - own;
+        xs_.clear();
         int64_t pen = 0;
-        for (size_t i = 0; i < order.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             const RunGlyph& glyph = run_.glyphs[own + i];
-            order[i] = i;
-            xs[i] = pen + (glyph.HasOffset() ? run_.ToTwips(glyph.offset.du) : 0);
+            shownGlyphs_.push_back(i);
+            xs_.push_back(pen + (glyph.HasOffset() ? run_.ToTwips(glyph.offset.du) : 0));
             pen += glyph.advance;
         }
-        std::ranges::stable_sort(order, [&](size_t a, size_t b) { return xs[a] > xs[b]; });
+        const std::span<size_t> order = std::span(shownGlyphs_).subspan(shown.glyphs.first);
+        SortStably(order, [&](size_t a, size_t b) { return xs_[a] > xs_[b]; });
         GiveReadingTexts(font_, std::span(run_.glyphs).subspan(own), order, TextOf(cluster));
-        std::vector<TextSpan> spans;
         if (AllDrawn(first)) {
-            if (const std::optional<TextSpan> marks = MarksSpan(cluster, order.size())) {
-                spans.push_back(*marks);
+            if (const std::optional<TextSpan> marks = MarksSpan(cluster, count)) {
+                shownSpans_.push_back(*marks);
             }
             if (kashidas > 0) {
-                spans.push_back({order.size(), order.size() + kashidas, cluster.firstChar + cluster.charCount, 0});
+                shownSpans_.push_back({count, count + kashidas, cluster.firstChar + cluster.charCount, 0});
             }
         }
         for (size_t& index : order) {
             index += own;
         }
         for (size_t k = own; k > first; --k) {
-            order.push_back(k - 1);
+            shownGlyphs_.push_back(k - 1);
         }
-        shown_.push_back({cluster.firstChar, std::move(order), std::move(spans)});
+        EndShown(shown);
+    }
+
+    // Where the glyphs and spans of a cluster shown in reading order begin, before they are added.
+    ShownCluster BeginShown(const Cluster& cluster) const {
+        return {.firstChar = cluster.firstChar,
+                .glyphs = {.first = shownGlyphs_.size()},
+                .spans = {.first = shownSpans_.size()}};
+    }
+
+    void EndShown(ShownCluster shown) {
+        shown.glyphs.end = shownGlyphs_.size();
+        shown.spans.end = shownSpans_.size();
+        shown_.push_back(shown);
     }
 
     // A reader that goes by position sees the glyph of a letter reach over the marks on it; where one of them lies
@@ -139,22 +212,24 @@ private:
     // marks of different kinds have one canonical order.
     std::optional<TextSpan> MarksSpan(const Cluster& cluster, size_t glyphCount) const {
         const std::u16string_view text = TextOf(cluster);
-        std::vector<size_t> starts;  // Of the code points, in units.
-        bool marks = true;           // From the first in `starts` on.
+        size_t codePoints = 0;
+        bool marks = true;  // From the code point `from` on, which begins at the unit `fromUnit`.
         size_t from = 0;
-        for (std::u16string_view rest = text; !rest.empty();) {
-            starts.push_back(text.size() - rest.size());
+        size_t fromUnit = 0;
+        for (std::u16string_view rest = text; !rest.empty(); ++codePoints) {
+            const size_t start = text.size() - rest.size();
             if (!platform::IsMark(platform::TakeCodePoint(rest))) {
                 marks = false;
             } else if (!marks) {
                 marks = true;
-                from = starts.size() - 1;
+                from = codePoints;
+                fromUnit = start;
             }
         }
-        if (!marks || from == 0 || glyphCount > starts.size() || glyphCount < from + 2) {
+        if (!marks || from == 0 || glyphCount > codePoints || glyphCount < from + 2) {
             return std::nullopt;
         }
-        return TextSpan{from, glyphCount, cluster.firstChar + starts[from], text.size() - starts[from]};
+        return TextSpan{from, glyphCount, cluster.firstChar + fromUnit, text.size() - fromUnit};
     }
 
     // A glyph that the font lacks shows nothing, and its characters are lost to readers as they are to the eye.
@@ -210,13 +285,10 @@ private:
     int32_t penTwips_ = 0;
     int32_t adjustment_ = 0;             // For the next glyph.
     std::u16string_view leftNeighbour_;  // The text of the cluster placed last.
-    // Of a run that is shown in reading order: the glyphs of each cluster, in the order shown.
-    struct ShownCluster {
-        size_t firstChar = 0;
-        std::vector<size_t> glyphs;
-        std::vector<TextSpan> spans;  // Among `glyphs`.
-    };
     std::vector<ShownCluster> shown_;
+    std::vector<size_t> shownGlyphs_;
+    std::vector<TextSpan> shownSpans_;
+    std::vector<int64_t> xs_;  // Of the glyphs of the cluster being shown.
 };
 
 }  // namespace

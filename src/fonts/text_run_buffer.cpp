@@ -1,26 +1,11 @@
 #include "fonts/text_run_buffer.h"
 
-#include <numeric>
+#include <algorithm>
 
-#include "platform/system.h"
 #include "platform/utf16.h"
 #include "support/numbers.h"
 
 namespace qd {
-namespace {
-
-constexpr int32_t kAdjustmentEm = kGlyphSpaceEm * kAdjustmentsPerGlyphUnit;
-
-// Nothing unless the list covers the whole range.
-std::optional<int32_t> SumOf(std::span<const int32_t> advances, size_t first, size_t end) {
-    if (end > advances.size()) {
-        return std::nullopt;
-    }
-    const std::span<const int32_t> range = advances.subspan(first, end - first);
-    return ClampToInt(std::accumulate(range.begin(), range.end(), int64_t{0}));
-}
-
-}  // namespace
 
 bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
     fontSize_ = run.fontSize;
@@ -35,13 +20,30 @@ bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
     const bool keepsSelectors = !font.isSymbol && !noShaping_ && font.tables.embedded;
     const bool keepsPairs = keepsSelectors && font.tables.cmap.mapsSupplementary;
     const bool dropsControls = !font.isSymbol && !noShaping_;
+    // Most characters are a unit that is kept as it stands, with the advance that the page gives it.
+    const auto keepsAsItStands = [&](size_t at) {
+        const char16_t unit = run.text[at];
+        const bool closedSpace = unit == u' ' && dropsControls && at < run.advances.size() && run.advances[at] == 0;
+        return unit >= u' ' && !closedSpace && !platform::IsSurrogate(unit) && !IsVariationSelector(unit);
+    };
     bool followsBase = false;
     for (std::u16string_view rest = run.text; !rest.empty();) {
         const size_t first = run.text.size() - rest.size();
+        size_t end = first;
+        while (end + 1 < run.text.size() && keepsAsItStands(end)) {
+            ++end;
+        }
+        if (end > first) {
+            AppendAsTheyStand(run, first, end);
+            rest.remove_prefix(end - first);
+            followsBase = true;
+            continue;
+        }
         const char32_t c = platform::TakeCodePoint(rest);
         const std::u16string_view units = run.text.substr(first, platform::Utf16Length(c));
         // The last character ends where its glyph does, even if the page has a position for what might follow.
-        std::optional<int32_t> advance = rest.empty() ? std::nullopt : SumOf(run.advances, first, first + units.size());
+        std::optional<int32_t> advance =
+            rest.empty() ? std::nullopt : SumOfAdvances(run.advances, first, first + units.size());
         if (c < u' ' && !font.isSymbol) {
             advance = 0;
         }
@@ -72,6 +74,15 @@ void TextRunBuffer::Append(std::u16string_view units, std::optional<int32_t> adv
     }
 }
 
+// As Append does for each unit: the advances stay listed as far as the page gives them.
+void TextRunBuffer::AppendAsTheyStand(const RunText& run, size_t first, size_t end) {
+    if (advances_.size() == characters_.size()) {
+        const size_t listedEnd = std::clamp(run.advances.size(), first, end);
+        advances_.insert(advances_.end(), run.advances.begin() + first, run.advances.begin() + listedEnd);
+    }
+    characters_.append(run.text.substr(first, end - first));
+}
+
 // What follows a dropped character stays where the page has put it.
 void TextRunBuffer::Drop(std::optional<int32_t> advance) {
     if (!advance || *advance == 0) {
@@ -87,35 +98,6 @@ void TextRunBuffer::Drop(std::optional<int32_t> advance) {
 void TextRunBuffer::ReplaceCharacters(std::u16string_view text) {
     characters_ = text;
     advances_.clear();
-}
-
-std::optional<int32_t> TextRunBuffer::HostAdvance(size_t first, size_t end) const {
-    return SumOf(advances_, first, end);
-}
-
-int32_t TextRunBuffer::ToTwips(int32_t thousandths) const {
-    return platform::MulDiv(thousandths, fontSize_, kGlyphSpaceEm);
-}
-
-int32_t TextRunBuffer::ToThousandths(int32_t twips) const {
-    return platform::MulDiv(twips, kGlyphSpaceEm, fontSize_);
-}
-
-int32_t TextRunBuffer::ToTenThousandths(int32_t twips) const {
-    return platform::MulDiv(twips, kAdjustmentEm, fontSize_);
-}
-
-int32_t TextRunBuffer::Scaled(int32_t length) const {
-    return platform::MulDiv(length, scale_, kUnscaled);
-}
-
-int32_t TextRunBuffer::Unscaled(int32_t length) const {
-    return scale_ == kUnscaled ? length : platform::MulDiv(length, kUnscaled, scale_);
-}
-
-// A viewer applies the horizontal scaling to the numbers of a TJ array as it does to the glyphs (ISO 32000-1, 9.4.4).
-int32_t TextRunBuffer::AdjustmentAfter(int32_t width, int32_t tenThousandths) const {
-    return ClampToInt(int64_t{width} * kAdjustmentsPerGlyphUnit - Unscaled(tenThousandths));
 }
 
 }  // namespace qd

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "fonts/pdf_font.h"
 #include "fonts/shaped_text.h"
+#include "platform/system.h"
+#include "support/numbers.h"
 
 namespace qd {
 
@@ -21,6 +24,22 @@ struct RunText {
     // For the value of a form field, which needs one code for each character.
     bool noShaping = false;
 };
+
+// Ten-thousandths of an em, the unit of adjustments, in a thousandth.
+inline constexpr int32_t kAdjustmentsPerGlyphUnit = 10;
+inline constexpr int32_t kAdjustmentEm = kGlyphSpaceEm * kAdjustmentsPerGlyphUnit;
+
+// The sum of the advances in a range of units. Nothing unless the list covers the whole range.
+inline std::optional<int32_t> SumOfAdvances(std::span<const int32_t> advances, size_t first, size_t end) {
+    if (end > advances.size()) {
+        return std::nullopt;
+    }
+    if (end == first + 1) {
+        return advances[first];
+    }
+    const std::span<const int32_t> range = advances.subspan(first, end - first);
+    return ClampToInt(std::accumulate(range.begin(), range.end(), int64_t{0}));
+}
 
 struct RunGlyph {
     bool HasOffset() const { return offset.du != 0 || offset.dv != 0; }
@@ -58,19 +77,25 @@ public:
 
     std::u16string_view Characters() const { return characters_; }
     // That of the characters in a range of units. Nothing where the page leaves it to the font.
-    std::optional<int32_t> HostAdvance(size_t first, size_t end) const;
+    std::optional<int32_t> HostAdvance(size_t first, size_t end) const { return SumOfAdvances(advances_, first, end); }
     bool IsBlank() const { return characters_.find_first_not_of(u' ') == std::u16string::npos; }
     bool NoShaping() const { return noShaping_; }
 
     // Between thousandths of an em and twips.
-    int32_t ToTwips(int32_t thousandths) const;
-    int32_t ToThousandths(int32_t twips) const;
-    int32_t ToTenThousandths(int32_t twips) const;
+    int32_t ToTwips(int32_t thousandths) const { return platform::MulDiv(thousandths, fontSize_, kGlyphSpaceEm); }
+    int32_t ToThousandths(int32_t twips) const { return platform::MulDiv(twips, kGlyphSpaceEm, fontSize_); }
+    int32_t ToTenThousandths(int32_t twips) const { return platform::MulDiv(twips, kAdjustmentEm, fontSize_); }
     // Between a length in the font and that length on the page, where the horizontal scaling has acted on it.
-    int32_t Scaled(int32_t length) const;
-    int32_t Unscaled(int32_t length) const;
+    int32_t Scaled(int32_t length) const { return platform::MulDiv(length, scale_, kUnscaled); }
+    int32_t Unscaled(int32_t length) const {
+        return scale_ == kUnscaled ? length : platform::MulDiv(length, kUnscaled, scale_);
+    }
     // What makes a glyph that is `width` wide in the font advance by so many ten-thousandths of an em on the page.
-    int32_t AdjustmentAfter(int32_t width, int32_t tenThousandths) const;
+    // A viewer applies the horizontal scaling to the numbers of a TJ array as it does to the glyphs (ISO 32000-1,
+    // 9.4.4).
+    int32_t AdjustmentAfter(int32_t width, int32_t tenThousandths) const {
+        return ClampToInt(int64_t{width} * kAdjustmentsPerGlyphUnit - Unscaled(tenThousandths));
+    }
 
     FontKind kind = FontKind::WinAnsi;
     std::vector<RunGlyph> glyphs;  // From left to right.
@@ -85,6 +110,7 @@ private:
     // Whether a right-to-left cluster has a mark.
     bool HasRightToLeftMark(std::span<const Cluster> clusters) const;
     void Append(std::u16string_view units, std::optional<int32_t> advance);
+    void AppendAsTheyStand(const RunText& run, size_t first, size_t end);
     void Drop(std::optional<int32_t> advance);
 
     int32_t fontSize_ = 0;
@@ -95,9 +121,6 @@ private:
     std::vector<int32_t> advances_;
     ShapedText shaped_;
 };
-
-// Ten-thousandths of an em, the unit of adjustments, in a thousandth.
-inline constexpr int32_t kAdjustmentsPerGlyphUnit = 10;
 
 constexpr bool IsVariationSelector(char32_t c) {
     return (c >= 0x180B && c <= 0x180D) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);

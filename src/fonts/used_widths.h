@@ -19,6 +19,7 @@ class UsedWidths {
 public:
     // A CID keeps the width that it was first given.
     void Add(uint16_t cid, int32_t width);
+    std::optional<int32_t> Find(uint16_t cid) const { return cid < widths_.size() ? widths_[cid] : std::nullopt; }
     // Ascending. Neighbours of one width make one range.
     std::vector<WidthRange> Ranges() const;
 

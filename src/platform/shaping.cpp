@@ -3,6 +3,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <new>
 #include <vector>
@@ -33,7 +34,54 @@ uint16_t NominalGlyph(hb_font_t* font, char32_t c) {
     return hb_font_get_nominal_glyph(font, c, &glyph) != 0 ? ToGlyphId(glyph) : 0;
 }
 
-ScriptResult MapCharacters(hb_font_t* font, std::u16string_view text, std::span<uint16_t> glyphs,
+// What the font used last gives the characters and glyphs of unshaped text, which repeat from one run to the next. A
+// font never changes, and the reference held keeps its address from passing to another font.
+class FontLookups {
+public:
+    // Drops what another font gave.
+    void Use(hb_font_t* font) {
+        if (font_.get() != font) {
+            font_.reset(hb_font_reference(font));
+            glyphs_.fill({});
+            advances_.fill({});
+        }
+    }
+
+    uint16_t Glyph(char32_t c) {
+        CharSlot& slot = glyphs_[c % kSlots];
+        if (slot.c != c) {
+            slot = {c, NominalGlyph(font_.get(), c)};
+        }
+        return slot.glyph;
+    }
+
+    int32_t Advance(uint16_t glyph) {
+        GlyphSlot& slot = advances_[glyph % kSlots];
+        if (slot.glyph != glyph) {
+            slot = {glyph, hb_font_get_glyph_h_advance(font_.get(), glyph)};
+        }
+        return slot.advance;
+    }
+
+private:
+    // Latin text, with its extensions, falls into slots of its own.
+    static constexpr size_t kSlots = 0x200;
+    static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    struct CharSlot {
+        char32_t c = kNone;
+        uint16_t glyph = 0;
+    };
+    struct GlyphSlot {
+        uint32_t glyph = kNone;
+        int32_t advance = 0;
+    };
+
+    Owned<hb_font_t, hb_font_destroy> font_;
+    std::array<CharSlot, kSlots> glyphs_;
+    std::array<GlyphSlot, kSlots> advances_;
+};
+
+ScriptResult MapCharacters(FontLookups& lookups, std::u16string_view text, std::span<uint16_t> glyphs,
                            std::span<size_t> logClusters, size_t& glyphCount) {
     glyphCount = 0;
     for (auto cluster = logClusters.begin(); !text.empty(); ++glyphCount) {
@@ -41,7 +89,7 @@ ScriptResult MapCharacters(hb_font_t* font, std::u16string_view text, std::span<
             return ScriptResult::BufferTooSmall;
         }
         const char32_t c = TakeCodePoint(text);
-        glyphs[glyphCount] = NominalGlyph(font, c);
+        glyphs[glyphCount] = lookups.Glyph(c);
         cluster = std::fill_n(cluster, Utf16Length(c), glyphCount);
     }
     return ScriptResult::Ok;
@@ -99,6 +147,7 @@ void FillLogClusters(std::span<const ShapedGlyph> shaped, bool rightToLeft, std:
 struct SCRIPT_CACHE::State {
     Owned<hb_buffer_t, hb_buffer_destroy> buffer{hb_buffer_create()};
     std::vector<ShapedGlyph> shaped;
+    FontLookups lookups;
 };
 
 SCRIPT_CACHE::SCRIPT_CACHE() = default;
@@ -117,10 +166,11 @@ ScriptResult ScriptShape(HDC context, SCRIPT_CACHE& cache, std::u16string_view t
     if (font == nullptr || logClusters.size() != text.size() || text.size() > std::numeric_limits<int>::max()) {
         return ScriptResult::Failed;
     }
+    auto& [buffer, shaped, lookups] = cache.Get();
     if (analysis.eScript == SCRIPT_UNDEFINED) {
-        return MapCharacters(font, text, glyphs, logClusters, glyphCount);
+        lookups.Use(font);
+        return MapCharacters(lookups, text, glyphs, logClusters, glyphCount);
     }
-    auto& [buffer, shaped] = cache.Get();
     if (!RunShaper(font, buffer.get(), text, analysis)) {
         return ScriptResult::Failed;
     }
@@ -143,13 +193,15 @@ ScriptResult ScriptPlace(HDC context, SCRIPT_CACHE& cache, std::span<const uint1
     if (font == nullptr) {
         return ScriptResult::Failed;
     }
+    SCRIPT_CACHE::State& state = cache.Get();
     if (analysis.eScript == SCRIPT_UNDEFINED) {
-        std::ranges::transform(glyphs, advances.begin(),
-                               [font](uint16_t glyph) { return hb_font_get_glyph_h_advance(font, glyph); });
+        FontLookups& lookups = state.lookups;
+        lookups.Use(font);
+        std::ranges::transform(glyphs, advances.begin(), [&](uint16_t glyph) { return lookups.Advance(glyph); });
         std::ranges::fill(offsets, GOFFSET{});
         return ScriptResult::Ok;
     }
-    const std::vector<ShapedGlyph>& shaped = cache.Get().shaped;
+    const std::vector<ShapedGlyph>& shaped = state.shaped;
     if (shaped.size() != glyphs.size()) {
         return ScriptResult::Failed;
     }

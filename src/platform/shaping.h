@@ -54,7 +54,8 @@ struct GOFFSET {
     int32_t dv = 0;
 };
 
-// Carries an item from ScriptShape to ScriptPlace. One serves one thread; it costs nothing until text needs shaping.
+// Carries an item from ScriptShape to ScriptPlace, and keeps what the font used last gives characters and glyphs. One
+// serves one thread; it costs nothing until text is first shaped.
 class SCRIPT_CACHE {
 public:
     struct State;

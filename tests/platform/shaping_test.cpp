@@ -55,5 +55,37 @@ TEST(Shaping, NamesARightToLeftClusterByItsRightmostGlyph) {
     EXPECT_THAT(clusters, ElementsAre(2, 2, 0));
 }
 
+// One cache serves every run of an export, whichever font each is in, and fonts come and go between runs.
+TEST(Shaping, GivesSimpleTextTheGlyphsAndAdvancesOfTheFontSelectedNow) {
+    const ScreenDC context(GetDC());
+    const auto make = [](const char16_t* face, int32_t height) {
+        LOGFONTW description = {.lfHeight = height};
+        description.SetFaceName(face);
+        return OwnedFont(CreateFontIndirectW(description));
+    };
+    const std::u16string_view text = u"Aé\u0241Ж";  // The second pair falls into the slots of the first.
+    const SCRIPT_ANALYSIS simple;
+    const auto measure = [&](SCRIPT_CACHE& cache, HFONT font) {
+        const ScopedFont selected(context.get(), font);
+        std::array<uint16_t, 4> glyphs{};
+        std::array<size_t, 4> clusters{};
+        std::array<int32_t, 4> advances{};
+        std::array<GOFFSET, 4> offsets{};
+        size_t count = 0;
+        EXPECT_EQ(ScriptShape(context.get(), cache, text, simple, glyphs, clusters, count), ScriptResult::Ok);
+        EXPECT_EQ(ScriptPlace(context.get(), cache, glyphs, simple, advances, offsets), ScriptResult::Ok);
+        return std::pair(glyphs, advances);
+    };
+    SCRIPT_CACHE shared;
+    for (const auto& [face, height] : {std::pair(u"Liberation Sans", -1000), std::pair(u"DejaVu Sans", -700),
+                                       std::pair(u"Liberation Sans", -1000), std::pair(u"Liberation Serif", -1000)}) {
+        const OwnedFont font = make(face, height);
+        SCRIPT_CACHE fresh;
+        const auto expected = measure(fresh, font.get());
+        EXPECT_EQ(measure(shared, font.get()), expected) << "after a run in another font";
+        EXPECT_EQ(measure(shared, font.get()), expected) << "again";
+    }
+}
+
 }  // namespace
 }  // namespace qd::platform
