@@ -109,26 +109,44 @@ std::string FormatFixed(int64_t value, int32_t divisor) {
 }
 
 void AppendFixed(std::string& out, int64_t value, int32_t divisor) {
+    std::array<char, kLongestFixed> text{};
+    out.append(text.data(), WriteFixed(text.data(), value, divisor));
+}
+
+char* WriteFixed(char* at, int64_t value, int32_t divisor) {
     if (value < 0) {
-        out += '-';
+        *at++ = '-';
     }
-    const int64_t magnitude = std::abs(value);
-    AppendInt(out, magnitude / divisor);
-    int64_t remainder = magnitude % divisor;
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const auto unsignedDivisor = static_cast<uint64_t>(divisor);
+    // The integer's digits, counted first so that they can be written from the last one back.
+    uint64_t whole = magnitude / unsignedDivisor;
+    size_t digits = 1;
+    for (uint64_t rest = whole; rest >= 10; rest /= 10) {
+        ++digits;
+    }
+    at += digits;
+    for (char* digit = at; digit != at - digits; whole /= 10) {
+        *--digit = static_cast<char>('0' + whole % 10);
+    }
+    int64_t remainder = static_cast<int64_t>(magnitude % unsignedDivisor);
     if (remainder == 0) {
-        return;
+        return at;
     }
-    out += '.';
+    *at++ = '.';
     for (int64_t place = 10; remainder != 0; place *= 10) {
         remainder *= 10;
-        out += static_cast<char>('0' + remainder / divisor);
+        *at++ = static_cast<char>('0' + remainder / divisor);
         remainder %= divisor;
         if (place >= 100 && place >= int64_t{2} * divisor) {
             break;
         }
     }
     // A digit after the point is not zero: by the time the loop gives up, the first non-zero remainder has shown.
-    out.erase(out.find_last_not_of('0') + 1);
+    while (at[-1] == '0') {
+        --at;
+    }
+    return at;
 }
 
 void AppendFloat(std::string& out, float value) {
@@ -208,10 +226,18 @@ void AppendHex(std::string& out, Bytes bytes, LetterCase letters) {
 }
 
 void AppendHex4(std::string& out, uint16_t value) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    const std::array<char, 4> text = {kDigits[value >> 12], kDigits[value >> 8 & 0xF], kDigits[value >> 4 & 0xF],
-                                      kDigits[value & 0xF]};
+    std::array<char, 4> text{};
+    WriteHex4(text.data(), value);
     out.append(text.data(), text.size());
+}
+
+char* WriteHex4(char* at, uint16_t value) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    at[0] = kDigits[value >> 12];
+    at[1] = kDigits[value >> 8 & 0xF];
+    at[2] = kDigits[value >> 4 & 0xF];
+    at[3] = kDigits[value & 0xF];
+    return at + 4;
 }
 
 std::optional<float> TryParseFloat(std::string_view text) {

@@ -31,6 +31,10 @@ inline int32_t TruncateToInt(double value) {
 std::string FormatFixed(int64_t value, int32_t divisor);
 // The same, written at the end of `out`.
 void AppendFixed(std::string& out, int64_t value, int32_t divisor);
+// Room for what WriteFixed writes: a sign, 19 digits, the point and the ten decimals that a divisor below 2^31 needs.
+inline constexpr size_t kLongestFixed = 32;
+// The same, written at `at` for a divisor above 0. Returns where the text ends.
+char* WriteFixed(char* at, int64_t value, int32_t divisor);
 
 // PDF has no text for what is not finite: both writers turn not-a-number into 0 and infinity into the largest float.
 // Six decimals, as "%f" gives: "0.050000".
@@ -47,6 +51,8 @@ enum class LetterCase { Upper, Lower };
 void AppendHex(std::string& out, Bytes bytes, LetterCase letters = LetterCase::Upper);
 // Four upper-case digits.
 void AppendHex4(std::string& out, uint16_t value);
+// The same, written at `at`. Returns where they end.
+char* WriteHex4(char* at, uint16_t value);
 
 // The decimal number that a text begins with, after any white space. Nothing when there is none or it does not fit.
 std::optional<float> TryParseFloat(std::string_view text);
