@@ -76,19 +76,40 @@ void PDFExporter::RenderText(const SVGElement& element, StructPosition position)
 }
 
 void PDFExporter::ChooseFont(FontRequest& request) {
-    const std::u16string list = std::move(request.family);
-    request.family = u"Segoe UI Symbol";
-    if (std::exchange(forms_.checkBoxText, false) && SelectFont(request, true)) {
+    // SelectFont keeps what it learns about a family and style, and a font's size does not take part in the choice:
+    // the same families, style and scaling as the last time give the same face and record again.
+    ChosenFont& last = text_.lastFont;
+    const bool checkBox = std::exchange(forms_.checkBoxText, false);
+    if (!checkBox && last.record && last.families == request.family && last.bold == request.bold &&
+        last.italic == request.italic && last.characterScaling == request.characterScaling) {
+        request.family = last.face;
+        fonts_.current = *last.record;
         return;
     }
+    last.record.reset();
+    std::u16string list = std::move(request.family);
+    request.family = u"Segoe UI Symbol";
+    if (checkBox && SelectFont(request, true)) {
+        return;
+    }
+    const auto remember = [&] {
+        last = {.families = std::move(list),
+                .bold = request.bold,
+                .italic = request.italic,
+                .characterScaling = request.characterScaling,
+                .face = request.family,
+                .record = fonts_.current};
+    };
     FamilyList families(list);
     do {
         request.family = families.TakeFace();
         if (SelectFont(request, true)) {
+            remember();
             return;
         }
     } while (!families.AtEnd());
     SelectFont(request, false);
+    remember();
 }
 
 }  // namespace qd

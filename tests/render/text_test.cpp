@@ -132,6 +132,34 @@ TEST(Text, TakesTheFirstInstalledFamilyInTheStyleAskedFor) {
     }
 }
 
+// A request like the one before takes that one's font, and any difference in family, style or scaling a font of its
+// own.
+TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"Arial", ""},
+        {"Arial", R"(font-size="500")"},
+        {"Arial", R"(font-weight="bold")"},
+        {"Arial", ""},
+        {"Arial", R"(font-style="italic")"},
+        {"Arial", R"(characterScaling="80")"},
+        {"Arial", ""},
+        {"Courier New", ""},
+        {"Arial", ""},
+    };
+    std::string body;
+    for (const auto& [family, attributes] : rows) {
+        body += Text(std::string(R"(x="0" )") + attributes, "a", family);
+    }
+    std::vector<std::string> fonts;
+    const std::string content = ExportPage(body).Content();
+    for (size_t at = content.find("BT\n"); at != std::string::npos; at = content.find("BT\n", at + 1)) {
+        const size_t end = content.find("] TJ", at);
+        const std::string object = content.substr(at, end - at);
+        fonts.push_back(object.substr(3, object.find(' ') - 3) + (object.find("Tz") != std::string::npos ? " Tz" : ""));
+    }
+    EXPECT_THAT(fonts, testing::ElementsAre("/F1", "/F1", "/F2", "/F1", "/F3", "/F1 Tz", "/F1", "/F4", "/F1"));
+}
+
 TEST(FontShorthand, LeavesWhatItDoesNotKnowAsTheFamily) {
     const std::tuple<std::u16string_view, int32_t, std::u16string_view> rows[] = {
         {u"bold 12px Arial ", 12, u"Arial "},
