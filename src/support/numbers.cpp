@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "support/errors.h"
 #include "support/text.h"
@@ -50,6 +51,18 @@ std::optional<uint64_t> ExactMillionths(float value) {
     const uint64_t half = uint64_t{1} << (shift - 1);
     return whole + (rest > half || (rest == half && (whole & 1) != 0) ? 1 : 0);
 }
+
+// The digits of the numbers from 00 to 99, one pair after the other.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t i = 0; i < pairs.size(); i += 2) {
+        pairs[i] = static_cast<char>('0' + i / 20);
+        pairs[i + 1] = static_cast<char>('0' + i / 2 % 10);
+    }
+    return pairs;
+}();
+// Of the largest 64-bit number.
+constexpr size_t kMostDigits = 20;
 
 template <typename Number>
 std::optional<Number> ParseLeading(std::string_view text) {
@@ -119,15 +132,22 @@ char* WriteFixed(char* at, int64_t value, int32_t divisor) {
     }
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     const auto unsignedDivisor = static_cast<uint64_t>(divisor);
-    // The integer's digits, counted first so that they can be written from the last one back.
+    // The integer's digits, counted first so that they can be written from the last one back, two at a time.
     uint64_t whole = magnitude / unsignedDivisor;
     size_t digits = 1;
-    for (uint64_t rest = whole; rest >= 10; rest /= 10) {
+    for (uint64_t limit = 10; digits < kMostDigits && whole >= limit; limit *= 10) {
         ++digits;
     }
     at += digits;
-    for (char* digit = at; digit != at - digits; whole /= 10) {
-        *--digit = static_cast<char>('0' + whole % 10);
+    char* digit = at;
+    for (; whole >= 100; whole /= 100) {
+        digit -= 2;
+        std::memcpy(digit, &kDigitPairs[2 * (whole % 100)], 2);
+    }
+    if (whole >= 10) {
+        std::memcpy(digit - 2, &kDigitPairs[2 * whole], 2);
+    } else {
+        digit[-1] = static_cast<char>('0' + whole);
     }
     int64_t remainder = static_cast<int64_t>(magnitude % unsignedDivisor);
     if (remainder == 0) {
@@ -229,15 +249,6 @@ void AppendHex4(std::string& out, uint16_t value) {
     std::array<char, 4> text{};
     WriteHex4(text.data(), value);
     out.append(text.data(), text.size());
-}
-
-char* WriteHex4(char* at, uint16_t value) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    at[0] = kDigits[value >> 12];
-    at[1] = kDigits[value >> 8 & 0xF];
-    at[2] = kDigits[value >> 4 & 0xF];
-    at[3] = kDigits[value & 0xF];
-    return at + 4;
 }
 
 std::optional<float> TryParseFloat(std::string_view text) {

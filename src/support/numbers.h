@@ -51,8 +51,15 @@ enum class LetterCase { Upper, Lower };
 void AppendHex(std::string& out, Bytes bytes, LetterCase letters = LetterCase::Upper);
 // Four upper-case digits.
 void AppendHex4(std::string& out, uint16_t value);
-// The same, written at `at`. Returns where they end.
-char* WriteHex4(char* at, uint16_t value);
+// The same, written at `at`. Returns where they end. Inline, since every code of a text takes this way.
+inline char* WriteHex4(char* at, uint16_t value) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    at[0] = kDigits[value >> 12];
+    at[1] = kDigits[value >> 8 & 0xF];
+    at[2] = kDigits[value >> 4 & 0xF];
+    at[3] = kDigits[value & 0xF];
+    return at + 4;
+}
 
 // The decimal number that a text begins with, after any white space. Nothing when there is none or it does not fit.
 std::optional<float> TryParseFloat(std::string_view text);
