@@ -22,15 +22,16 @@ bool TakeWholeNumber(const char16_t*& at, const char16_t* end, std::vector<float
     const bool negative = *next == u'-';
     next += negative || *next == u'+' ? 1 : 0;
     const char16_t* const digits = next;
-    const char16_t* const last = digits + std::min(end - digits, kMostExactDigits);
-    int32_t value = 0;
-    for (unsigned digit = 0; next != last && (digit = *next - u'0') <= 9; ++next) {
-        value = value * 10 + static_cast<int32_t>(digit);
+    uint32_t value = 0;  // Wraps around for a longer word, which is not taken.
+    for (uint32_t digit = 0; next != end && (digit = *next - u'0') <= 9; ++next) {
+        value = value * 10 + digit;
     }
-    if (next == digits || (next != end && (IsDigit(*next) || !IsSeparator(*next)))) {
+    const ptrdiff_t count = next - digits;
+    if (count == 0 || count > kMostExactDigits || (next != end && !IsSeparator(*next))) {
         return false;
     }
-    numbers.push_back(negative ? -static_cast<float>(value) : static_cast<float>(value));  // "-0" keeps its sign.
+    const auto magnitude = static_cast<float>(value);
+    numbers.push_back(negative ? -magnitude : magnitude);  // "-0" keeps its sign.
     at = next;
     return true;
 }
