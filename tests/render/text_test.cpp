@@ -41,6 +41,9 @@ TEST(Text, IsReadBackInEveryScript) {
 TEST(Text, IsOneTextObjectWithTheDifferencesFromTheFontsWidths) {
     EXPECT_THAT(ExportPage(Text(R"(x="100.9 822.2 1368" y="300 999")", "Hel")).Content(),
                 HasSubstr("w\r1 0 0 -1 0 30 cm\nBT\n/F1 50 Tf\n5 15 Td\n[<002B0048>10<004F>] TJ\nET\nQ\n"));
+    // Positions are cut toward zero, also below it.
+    EXPECT_THAT(ExportPage(Text(R"(x="-100.9 621.2 1167.9")", "Hel")).Content(),
+                HasSubstr("-5 100 Td\n[<002B>1<0048>10<004F>] TJ"));
 }
 
 TEST(Text, StandsAtThePagesPositionsAndElsewhereAtTheFontsOwn) {
