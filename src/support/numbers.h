@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -51,13 +53,21 @@ enum class LetterCase { Upper, Lower };
 void AppendHex(std::string& out, Bytes bytes, LetterCase letters = LetterCase::Upper);
 // Four upper-case digits.
 void AppendHex4(std::string& out, uint16_t value);
+// The two upper-case digits of every byte, one pair after the other.
+inline constexpr std::array<char, 512> kHexDigitPairs = [] {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (size_t byte = 0; byte < 256; ++byte) {
+        pairs[2 * byte] = kDigits[byte >> 4];
+        pairs[2 * byte + 1] = kDigits[byte & 0xF];
+    }
+    return pairs;
+}();
+
 // The same, written at `at`. Returns where they end. Inline, since every code of a text takes this way.
 inline char* WriteHex4(char* at, uint16_t value) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    at[0] = kDigits[value >> 12];
-    at[1] = kDigits[value >> 8 & 0xF];
-    at[2] = kDigits[value >> 4 & 0xF];
-    at[3] = kDigits[value & 0xF];
+    std::memcpy(at, &kHexDigitPairs[2 * (value >> 8)], 2);
+    std::memcpy(at + 2, &kHexDigitPairs[2 * (value & 0xFF)], 2);
     return at + 4;
 }
 

@@ -43,6 +43,15 @@ TEST(Numbers, FixedPointIsCutNotRounded) {
     }
 }
 
+TEST(Numbers, HexCodesHaveFourUpperCaseDigits) {
+    std::string text;
+    for (const uint16_t code : {0x0000, 0x09AF, 0xBEEF, 0xFFFF}) {
+        AppendHex4(text, code);
+        text += ' ';
+    }
+    EXPECT_EQ(text, "0000 09AF BEEF FFFF ");
+}
+
 TEST(Numbers, FloatsArePlainAndFinite) {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     const std::vector<std::tuple<float, std::string, std::string>> rows = {
