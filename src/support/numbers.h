@@ -29,14 +29,68 @@ inline int32_t TruncateToInt(double value) {
     return std::isnan(value) ? 0 : static_cast<int32_t>(std::clamp(value, kLowest, kHighest));
 }
 
+// The digits of the numbers from 00 to 99, one pair after the other.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t i = 0; i < pairs.size(); i += 2) {
+        pairs[i] = static_cast<char>('0' + i / 20);
+        pairs[i + 1] = static_cast<char>('0' + i / 2 % 10);
+    }
+    return pairs;
+}();
+// Of the largest 64-bit number.
+inline constexpr size_t kMostDigits = 20;
+
 // value / divisor, cut after the digits that tell neighbouring values apart, without trailing zeros: "28.35".
 std::string FormatFixed(int64_t value, int32_t divisor);
 // The same, written at the end of `out`.
 void AppendFixed(std::string& out, int64_t value, int32_t divisor);
 // Room for what WriteFixed writes: a sign, 19 digits, the point and the ten decimals that a divisor below 2^31 needs.
 inline constexpr size_t kLongestFixed = 32;
-// The same, written at `at` for a divisor above 0. Returns where the text ends.
-char* WriteFixed(char* at, int64_t value, int32_t divisor);
+// The same, written at `at` for a divisor above 0. Returns where the text ends. Inline, so that a divisor that is
+// known where it is called needs no division.
+inline char* WriteFixed(char* at, int64_t value, int32_t divisor) {
+    if (value < 0) {
+        *at++ = '-';
+    }
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const auto unsignedDivisor = static_cast<uint64_t>(divisor);
+    // The integer's digits, counted first so that they can be written from the last one back, two at a time.
+    uint64_t whole = magnitude / unsignedDivisor;
+    size_t digits = 1;
+    for (uint64_t limit = 10; digits < kMostDigits && whole >= limit; limit *= 10) {
+        ++digits;
+    }
+    at += digits;
+    char* digit = at;
+    for (; whole >= 100; whole /= 100) {
+        digit -= 2;
+        std::memcpy(digit, &kDigitPairs[2 * (whole % 100)], 2);
+    }
+    if (whole >= 10) {
+        std::memcpy(digit - 2, &kDigitPairs[2 * whole], 2);
+    } else {
+        digit[-1] = static_cast<char>('0' + whole);
+    }
+    int64_t remainder = static_cast<int64_t>(magnitude % unsignedDivisor);
+    if (remainder == 0) {
+        return at;
+    }
+    *at++ = '.';
+    for (int64_t place = 10; remainder != 0; place *= 10) {
+        remainder *= 10;
+        *at++ = static_cast<char>('0' + remainder / divisor);
+        remainder %= divisor;
+        if (place >= 100 && place >= int64_t{2} * divisor) {
+            break;
+        }
+    }
+    // A digit after the point is not zero: by the time the loop gives up, the first non-zero remainder has shown.
+    while (at[-1] == '0') {
+        --at;
+    }
+    return at;
+}
 
 // PDF has no text for what is not finite: both writers turn not-a-number into 0 and infinity into the largest float.
 // Six decimals, as "%f" gives: "0.050000".
