@@ -29,18 +29,6 @@ inline int32_t TruncateToInt(double value) {
     return std::isnan(value) ? 0 : static_cast<int32_t>(std::clamp(value, kLowest, kHighest));
 }
 
-// The digits of the numbers from 00 to 99, one pair after the other.
-inline constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (size_t i = 0; i < pairs.size(); i += 2) {
-        pairs[i] = static_cast<char>('0' + i / 20);
-        pairs[i + 1] = static_cast<char>('0' + i / 2 % 10);
-    }
-    return pairs;
-}();
-// Of the largest 64-bit number.
-inline constexpr size_t kMostDigits = 20;
-
 // value / divisor, cut after the digits that tell neighbouring values apart, without trailing zeros: "28.35".
 std::string FormatFixed(int64_t value, int32_t divisor);
 // The same, written at the end of `out`.
@@ -50,6 +38,16 @@ inline constexpr size_t kLongestFixed = 32;
 // The same, written at `at` for a divisor above 0. Returns where the text ends. Inline, so that a divisor that is
 // known where it is called needs no division.
 inline char* WriteFixed(char* at, int64_t value, int32_t divisor) {
+    // The digits of the numbers from 00 to 99, one pair after the other.
+    static constexpr std::array<char, 200> kDigitPairs = [] {
+        std::array<char, 200> pairs{};
+        for (size_t i = 0; i < pairs.size(); i += 2) {
+            pairs[i] = static_cast<char>('0' + i / 20);
+            pairs[i + 1] = static_cast<char>('0' + i / 2 % 10);
+        }
+        return pairs;
+    }();
+    constexpr size_t kMostDigits = 20;  // Of the largest 64-bit number.
     if (value < 0) {
         *at++ = '-';
     }
@@ -107,19 +105,18 @@ enum class LetterCase { Upper, Lower };
 void AppendHex(std::string& out, Bytes bytes, LetterCase letters = LetterCase::Upper);
 // Four upper-case digits.
 void AppendHex4(std::string& out, uint16_t value);
-// The two upper-case digits of every byte, one pair after the other.
-inline constexpr std::array<char, 512> kHexDigitPairs = [] {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    std::array<char, 512> pairs{};
-    for (size_t byte = 0; byte < 256; ++byte) {
-        pairs[2 * byte] = kDigits[byte >> 4];
-        pairs[2 * byte + 1] = kDigits[byte & 0xF];
-    }
-    return pairs;
-}();
-
 // The same, written at `at`. Returns where they end. Inline, since every code of a text takes this way.
 inline char* WriteHex4(char* at, uint16_t value) {
+    // The two digits of every byte, one pair after the other.
+    static constexpr std::array<char, 512> kHexDigitPairs = [] {
+        constexpr std::string_view kDigits = "0123456789ABCDEF";
+        std::array<char, 512> pairs{};
+        for (size_t byte = 0; byte < 256; ++byte) {
+            pairs[2 * byte] = kDigits[byte >> 4];
+            pairs[2 * byte + 1] = kDigits[byte & 0xF];
+        }
+        return pairs;
+    }();
     std::memcpy(at, &kHexDigitPairs[2 * (value >> 8)], 2);
     std::memcpy(at + 2, &kHexDigitPairs[2 * (value & 0xFF)], 2);
     return at + 4;
