@@ -120,8 +120,6 @@ public:
     // export/content.cpp: operators, for the page or for the form that is being collected
     void ContentWrite(std::string_view text) { content_.Current() += text; }
     void ContentPutChar(char c) { content_.Current() += c; }
-    void ContentWriteFixed(int64_t value, int32_t divisor) { AppendFixed(content_.Current(), value, divisor); }
-    void ContentWriteHex4(uint16_t code) { AppendHex4(content_.Current(), code); }
     void WriteDashPattern(std::span<const float> dashes, float phase);
     void WriteLineCap(std::u16string_view cap);
     void WriteLineJoin(std::u16string_view join);

@@ -12,6 +12,12 @@
 namespace qd {
 namespace {
 
+// TruncateToInt, with a shortcut for the floats that an int holds the integer part of.
+int32_t Truncate(float x) {
+    constexpr float kBeyond = 2147483648.0F;
+    return x > -kBeyond && x < kBeyond ? static_cast<int32_t>(x) : TruncateToInt(x);
+}
+
 // Returns where the text begins, and leaves the steps from each x to the next in `buffers`.
 Point ReadPositions(const StyleRecord& style, TextBuffers& buffers) {
     const auto valueOrZero = [&](std::u16string_view name) {
@@ -20,17 +26,19 @@ Point ReadPositions(const StyleRecord& style, TextBuffers& buffers) {
     };
     const float y = ParseFloat(valueOrZero(u"y"));
     ReadPositionList(valueOrZero(u"x"), buffers.xList, buffers.xs);
-    buffers.advances.clear();
-    if (buffers.xs.empty()) {
+    const std::span<const float> xs = buffers.xs;
+    buffers.advances.resize(xs.empty() ? 0 : xs.size() - 1);
+    if (xs.empty()) {
         return {};
     }
-    int32_t previous = TruncateToInt(buffers.xs.front());
-    for (const float x : std::span(buffers.xs).subspan(1)) {
-        const int32_t current = TruncateToInt(x);
-        buffers.advances.push_back(ClampToInt(int64_t{current} - previous));
+    int32_t previous = Truncate(xs.front());
+    int32_t* advance = buffers.advances.data();
+    for (const float x : xs.subspan(1)) {
+        const int32_t current = Truncate(x);
+        *advance++ = ClampToInt(int64_t{current} - previous);
         previous = current;
     }
-    return {buffers.xs.front(), y};
+    return {xs.front(), y};
 }
 
 // How far the anchor and the baseline move a text in the font that is selected in `context`.
@@ -76,19 +84,40 @@ void PDFExporter::RenderText(const SVGElement& element, StructPosition position)
 }
 
 void PDFExporter::ChooseFont(FontRequest& request) {
-    const std::u16string list = std::move(request.family);
-    request.family = u"Segoe UI Symbol";
-    if (std::exchange(forms_.checkBoxText, false) && SelectFont(request, true)) {
+    // SelectFont keeps what it learns about a family and style, and a font's size does not take part in the choice:
+    // the same families, style and scaling as the last time give the same face and record again.
+    ChosenFont& last = text_.lastFont;
+    const bool checkBox = std::exchange(forms_.checkBoxText, false);
+    if (!checkBox && last.record && last.families == request.family && last.bold == request.bold &&
+        last.italic == request.italic && last.characterScaling == request.characterScaling) {
+        request.family = last.face;
+        fonts_.current = *last.record;
         return;
     }
+    last.record.reset();
+    std::u16string list = std::move(request.family);
+    request.family = u"Segoe UI Symbol";
+    if (checkBox && SelectFont(request, true)) {
+        return;
+    }
+    const auto remember = [&] {
+        last = {.families = std::move(list),
+                .bold = request.bold,
+                .italic = request.italic,
+                .characterScaling = request.characterScaling,
+                .face = request.family,
+                .record = fonts_.current};
+    };
     FamilyList families(list);
     do {
         request.family = families.TakeFace();
         if (SelectFont(request, true)) {
+            remember();
             return;
         }
     } while (!families.AtEnd());
     SelectFont(request, false);
+    remember();
 }
 
 }  // namespace qd

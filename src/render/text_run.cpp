@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+
 #include "export/exporter.h"
 #include "platform/system.h"
 
@@ -12,6 +15,8 @@ class GlyphWriter {
 public:
     GlyphWriter(PDFExporter& pdf, const TextRunBuffer& run, const TextState& state, TwipPoint origin)
         : pdf_(pdf), run_(run), state_(state), pen_(origin) {}
+    GlyphWriter(const GlyphWriter&) = delete;
+    GlyphWriter& operator=(const GlyphWriter&) = delete;
 
     // Returns the x at which the run ends.
     int32_t Write() {
@@ -84,9 +89,13 @@ private:
         if (!objectOpen_) {
             BeginObject(pen_);
         } else if (glyph.adjustment != 0) {
-            pdf_.CloseTextString();
-            pdf_.ContentWriteFixed(glyph.adjustment, kAdjustmentsPerGlyphUnit);
-            pdf_.ReopenTextString();
+            // The string of an open object is open: it closes for the adjustment and opens again.
+            const bool literal = run_.kind == FontKind::WinAnsi;
+            char* at = Reserve(kLongestFixed + 2);
+            *at++ = literal ? ')' : '>';
+            at = WriteFixed(at, glyph.adjustment, kAdjustmentsPerGlyphUnit);
+            *at++ = literal ? '(' : '<';
+            pendingEnd_ = at;
         }
         WriteCode(glyph.code);
     }
@@ -101,32 +110,52 @@ private:
     }
 
     void WriteCode(uint16_t code) {
+        constexpr size_t kLongestCode = 4;
         const auto byte = static_cast<uint8_t>(code);
+        char* at = Reserve(kLongestCode);
         if (run_.kind == FontKind::WinAnsi) {
             if (byte == '\\' || byte == '(' || byte == ')') {
-                pdf_.ContentPutChar('\\');
+                *at++ = '\\';
             }
-            pdf_.ContentPutChar(static_cast<char>(byte));
+            *at++ = static_cast<char>(byte);
         } else if (run_.kind == FontKind::Symbol) {
             std::string digits;
             AppendHex(digits, {&byte, 1}, LetterCase::Lower);
-            pdf_.ContentWrite(digits);
+            at = std::ranges::copy(digits, at).out;
         } else {
-            pdf_.ContentWriteHex4(code);
+            at = WriteHex4(at, code);
         }
+        pendingEnd_ = at;
     }
 
     void BeginObject(TwipPoint at) {
         const bool literal = run_.kind == FontKind::WinAnsi;
+        Flush();
         pdf_.WriteTextState(state_, at);
         pdf_.BeginTextString(literal ? '(' : '<', literal ? ')' : '>');
         objectOpen_ = true;
     }
 
     void EndObject() {
+        Flush();
         pdf_.CloseTextString();
         pdf_.EndTextObject();
         objectOpen_ = false;
+    }
+
+    // Where `size` more bytes of the open string can go.
+    char* Reserve(size_t size) {
+        if (static_cast<size_t>(pending_.data() + pending_.size() - pendingEnd_) < size) {
+            Flush();
+        }
+        return pendingEnd_;
+    }
+
+    void Flush() {
+        if (pendingEnd_ != pending_.data()) {
+            pdf_.ContentWrite({pending_.data(), pendingEnd_});
+            pendingEnd_ = pending_.data();
+        }
     }
 
     PDFExporter& pdf_;
@@ -134,6 +163,9 @@ private:
     TextState state_;
     TwipPoint pen_;
     bool objectOpen_ = false;
+    // The codes and adjustments of the open string, gathered so that the page grows once for many glyphs.
+    std::array<char, 512> pending_{};
+    char* pendingEnd_ = pending_.data();
 };
 
 // From the font's ascent to its descent, or to the baseline for a run of spaces.

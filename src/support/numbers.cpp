@@ -109,26 +109,8 @@ std::string FormatFixed(int64_t value, int32_t divisor) {
 }
 
 void AppendFixed(std::string& out, int64_t value, int32_t divisor) {
-    if (value < 0) {
-        out += '-';
-    }
-    const int64_t magnitude = std::abs(value);
-    AppendInt(out, magnitude / divisor);
-    int64_t remainder = magnitude % divisor;
-    if (remainder == 0) {
-        return;
-    }
-    out += '.';
-    for (int64_t place = 10; remainder != 0; place *= 10) {
-        remainder *= 10;
-        out += static_cast<char>('0' + remainder / divisor);
-        remainder %= divisor;
-        if (place >= 100 && place >= int64_t{2} * divisor) {
-            break;
-        }
-    }
-    // A digit after the point is not zero: by the time the loop gives up, the first non-zero remainder has shown.
-    out.erase(out.find_last_not_of('0') + 1);
+    std::array<char, kLongestFixed> text{};
+    out.append(text.data(), WriteFixed(text.data(), value, divisor));
 }
 
 void AppendFloat(std::string& out, float value) {
@@ -208,9 +190,8 @@ void AppendHex(std::string& out, Bytes bytes, LetterCase letters) {
 }
 
 void AppendHex4(std::string& out, uint16_t value) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    const std::array<char, 4> text = {kDigits[value >> 12], kDigits[value >> 8 & 0xF], kDigits[value >> 4 & 0xF],
-                                      kDigits[value & 0xF]};
+    std::array<char, 4> text{};
+    WriteHex4(text.data(), value);
     out.append(text.data(), text.size());
 }
 

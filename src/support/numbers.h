@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -31,6 +33,62 @@ inline int32_t TruncateToInt(double value) {
 std::string FormatFixed(int64_t value, int32_t divisor);
 // The same, written at the end of `out`.
 void AppendFixed(std::string& out, int64_t value, int32_t divisor);
+// Room for what WriteFixed writes: a sign, 19 digits, the point and the ten decimals that a divisor below 2^31 needs.
+inline constexpr size_t kLongestFixed = 32;
+// The same, written at `at` for a divisor above 0. Returns where the text ends. Inline, so that a divisor that is
+// known where it is called needs no division.
+inline char* WriteFixed(char* at, int64_t value, int32_t divisor) {
+    // The digits of the numbers from 00 to 99, one pair after the other.
+    static constexpr std::array<char, 200> kDigitPairs = [] {
+        std::array<char, 200> pairs{};
+        for (size_t i = 0; i < pairs.size(); i += 2) {
+            pairs[i] = static_cast<char>('0' + i / 20);
+            pairs[i + 1] = static_cast<char>('0' + i / 2 % 10);
+        }
+        return pairs;
+    }();
+    constexpr size_t kMostDigits = 20;  // Of the largest 64-bit number.
+    if (value < 0) {
+        *at++ = '-';
+    }
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const auto unsignedDivisor = static_cast<uint64_t>(divisor);
+    // The integer's digits, counted first so that they can be written from the last one back, two at a time.
+    uint64_t whole = magnitude / unsignedDivisor;
+    size_t digits = 1;
+    for (uint64_t limit = 10; digits < kMostDigits && whole >= limit; limit *= 10) {
+        ++digits;
+    }
+    at += digits;
+    char* digit = at;
+    for (; whole >= 100; whole /= 100) {
+        digit -= 2;
+        std::memcpy(digit, &kDigitPairs[2 * (whole % 100)], 2);
+    }
+    if (whole >= 10) {
+        std::memcpy(digit - 2, &kDigitPairs[2 * whole], 2);
+    } else {
+        digit[-1] = static_cast<char>('0' + whole);
+    }
+    int64_t remainder = static_cast<int64_t>(magnitude % unsignedDivisor);
+    if (remainder == 0) {
+        return at;
+    }
+    *at++ = '.';
+    for (int64_t place = 10; remainder != 0; place *= 10) {
+        remainder *= 10;
+        *at++ = static_cast<char>('0' + remainder / divisor);
+        remainder %= divisor;
+        if (place >= 100 && place >= int64_t{2} * divisor) {
+            break;
+        }
+    }
+    // A digit after the point is not zero: by the time the loop gives up, the first non-zero remainder has shown.
+    while (at[-1] == '0') {
+        --at;
+    }
+    return at;
+}
 
 // PDF has no text for what is not finite: both writers turn not-a-number into 0 and infinity into the largest float.
 // Six decimals, as "%f" gives: "0.050000".
@@ -47,6 +105,22 @@ enum class LetterCase { Upper, Lower };
 void AppendHex(std::string& out, Bytes bytes, LetterCase letters = LetterCase::Upper);
 // Four upper-case digits.
 void AppendHex4(std::string& out, uint16_t value);
+// The same, written at `at`. Returns where they end. Inline, since every code of a text takes this way.
+inline char* WriteHex4(char* at, uint16_t value) {
+    // The two digits of every byte, one pair after the other.
+    static constexpr std::array<char, 512> kHexDigitPairs = [] {
+        constexpr std::string_view kDigits = "0123456789ABCDEF";
+        std::array<char, 512> pairs{};
+        for (size_t byte = 0; byte < 256; ++byte) {
+            pairs[2 * byte] = kDigits[byte >> 4];
+            pairs[2 * byte + 1] = kDigits[byte & 0xF];
+        }
+        return pairs;
+    }();
+    std::memcpy(at, &kHexDigitPairs[2 * (value >> 8)], 2);
+    std::memcpy(at + 2, &kHexDigitPairs[2 * (value & 0xFF)], 2);
+    return at + 4;
+}
 
 // The decimal number that a text begins with, after any white space. Nothing when there is none or it does not fit.
 std::optional<float> TryParseFloat(std::string_view text);

@@ -23,14 +23,33 @@ using namespace std::string_literals;
 
 TEST(Numbers, FixedPointIsCutNotRounded) {
     const std::vector<std::tuple<int64_t, int32_t, std::string>> rows = {
-        {567, 20, "28.35"},   {10, 20, "0.5"},
-        {-5, 20, "-0.25"},    {400, 20, "20"},
-        {0, 20, "0"},         {7, 1, "7"},
-        {1, 255, "0.003"},    {254, 255, "0.996"},
-        {498, 1000, "0.498"}, {-2147483648, 20, "-107374182.4"}};
+        {567, 20, "28.35"},
+        {10, 20, "0.5"},
+        {-5, 20, "-0.25"},
+        {400, 20, "20"},
+        {0, 20, "0"},
+        {7, 1, "7"},
+        {1, 255, "0.003"},
+        {254, 255, "0.996"},
+        {498, 1000, "0.498"},
+        {-2147483648, 20, "-107374182.4"},
+        // Ten decimals for the largest divisor, and every digit of the largest values.
+        {-3, 2147483647, "-0.0000000013"},
+        {9223372036854775807, 20, "461168601842738790.35"},
+        {-9223372036854775807, 7, "-1317624576693539401"},
+        {-12345, 10, "-1234.5"}};
     for (const auto& [value, divisor, text] : rows) {
         EXPECT_EQ(FormatFixed(value, divisor), text);
     }
+}
+
+TEST(Numbers, HexCodesHaveFourUpperCaseDigits) {
+    std::string text;
+    for (const uint16_t code : {0x0000, 0x09AF, 0xBEEF, 0xFFFF}) {
+        AppendHex4(text, code);
+        text += ' ';
+    }
+    EXPECT_EQ(text, "0000 09AF BEEF FFFF ");
 }
 
 TEST(Numbers, FloatsArePlainAndFinite) {

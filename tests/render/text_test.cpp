@@ -41,6 +41,9 @@ TEST(Text, IsReadBackInEveryScript) {
 TEST(Text, IsOneTextObjectWithTheDifferencesFromTheFontsWidths) {
     EXPECT_THAT(ExportPage(Text(R"(x="100.9 822.2 1368" y="300 999")", "Hel")).Content(),
                 HasSubstr("w\r1 0 0 -1 0 30 cm\nBT\n/F1 50 Tf\n5 15 Td\n[<002B0048>10<004F>] TJ\nET\nQ\n"));
+    // Positions are cut toward zero, also below it.
+    EXPECT_THAT(ExportPage(Text(R"(x="-100.9 621.2 1167.9")", "Hel")).Content(),
+                HasSubstr("-5 100 Td\n[<002B>1<0048>10<004F>] TJ"));
 }
 
 TEST(Text, StandsAtThePagesPositionsAndElsewhereAtTheFontsOwn) {
@@ -130,6 +133,34 @@ TEST(Text, TakesTheFirstInstalledFamilyInTheStyleAskedFor) {
     for (const auto& [attributes, name] : rows) {
         EXPECT_THAT(ExportPage(Text(attributes, "a")).pdf, HasSubstr(name)) << attributes;
     }
+}
+
+// A request like the one before takes that one's font, and any difference in family, style or scaling a font of its
+// own.
+TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"Arial", ""},
+        {"Arial", R"(font-size="500")"},
+        {"Arial", R"(font-weight="bold")"},
+        {"Arial", ""},
+        {"Arial", R"(font-style="italic")"},
+        {"Arial", R"(characterScaling="80")"},
+        {"Arial", ""},
+        {"Courier New", ""},
+        {"Arial", ""},
+    };
+    std::string body;
+    for (const auto& [family, attributes] : rows) {
+        body += Text(std::string(R"(x="0" )") + attributes, "a", family);
+    }
+    std::vector<std::string> fonts;
+    const std::string content = ExportPage(body).Content();
+    for (size_t at = content.find("BT\n"); at != std::string::npos; at = content.find("BT\n", at + 1)) {
+        const size_t end = content.find("] TJ", at);
+        const std::string object = content.substr(at, end - at);
+        fonts.push_back(object.substr(3, object.find(' ') - 3) + (object.find("Tz") != std::string::npos ? " Tz" : ""));
+    }
+    EXPECT_THAT(fonts, testing::ElementsAre("/F1", "/F1", "/F2", "/F1", "/F3", "/F1 Tz", "/F1", "/F4", "/F1"));
 }
 
 TEST(FontShorthand, LeavesWhatItDoesNotKnowAsTheFamily) {

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <random>
 #include <regex>
 
 #include "support/errors.h"
+#include "support/numbers.h"
 #include "svg/color.h"
 #include "svg/data_uri.h"
 #include "svg/length.h"
@@ -55,6 +57,42 @@ TEST(PositionList, ReadsEveryWordAsItsLeadingNumber) {
     for (const std::u16string_view text : {u"1 x", u"- 1", u"1 1e39"}) {
         EXPECT_THROW(ReadPositionList(text, scratch, numbers), vk::exception)
             << testing::PrintToString(std::u16string(text));
+    }
+}
+
+// The shortcut for whole numbers must give what the full parser gives for each word, and fail where it fails. The
+// alphabet holds code units whose low bytes are digits, signs and white space.
+TEST(PositionList, GivesWhatTheFullParserGivesForEachWord) {
+    constexpr std::u16string_view kAlphabet = u"0012789-+.eE  \t\n\u0120\u0131\u012D\u2E2E\u0109x";
+    std::mt19937 random(1);
+    std::string scratch;
+    Floats numbers;
+    for (int round = 0; round < 20000; ++round) {
+        std::u16string text(1 + random() % 24, u' ');
+        std::ranges::generate(text, [&] { return kAlphabet[random() % kAlphabet.size()]; });
+        const std::string narrow(text.begin(), text.end());
+        std::optional<Floats> expected = Floats();
+        constexpr std::string_view kWhite = " \t\n\v\f\r";
+        for (std::string_view rest = narrow; expected && rest.find_first_not_of(kWhite) != rest.npos;) {
+            rest.remove_prefix(rest.find_first_not_of(kWhite));
+            const std::string_view word = rest.substr(0, rest.find_first_of(kWhite));
+            rest.remove_prefix(word.size());
+            if (const std::optional<float> number = TryParseFloat(word)) {
+                expected->push_back(*number);
+            } else {
+                expected.reset();
+            }
+        }
+        if (!expected) {
+            ASSERT_THROW(ReadPositionList(text, scratch, numbers), vk::exception) << testing::PrintToString(text);
+            continue;
+        }
+        ReadPositionList(text, scratch, numbers);
+        ASSERT_EQ(numbers.size(), expected->size()) << testing::PrintToString(text);
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            ASSERT_EQ(std::bit_cast<uint32_t>(numbers[i]), std::bit_cast<uint32_t>((*expected)[i]))
+                << testing::PrintToString(text);
+        }
     }
 }
 
