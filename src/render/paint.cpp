@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "export/exporter.h"
@@ -117,10 +118,13 @@ void PDFExporter::WritePaintOperator(bool fillable) {
 }
 
 void AppendColor(std::string& out, const ColorTriple& color, std::string_view operation) {
+    std::array<char, 3 * (kFloatRoom + 1)> text;
+    char* end = text.data();
     for (const float component : {color.red, color.green, color.blue}) {
-        AppendFloat(out, component);
-        out += ' ';
+        end = PutFloat(end, component);
+        *end++ = ' ';
     }
+    out.append(text.data(), end);
     out += operation;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "support/errors.h"
 #include "support/text.h"
@@ -49,6 +50,22 @@ std::optional<uint64_t> ExactMillionths(float value) {
     const uint64_t rest = scaled - (whole << shift);
     const uint64_t half = uint64_t{1} << (shift - 1);
     return whole + (rest > half || (rest == half && (whole & 1) != 0) ? 1 : 0);
+}
+
+// "00" to "99".
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t number = 0; number < 100; ++number) {
+        pairs[2 * number] = static_cast<char>('0' + number / 10);
+        pairs[2 * number + 1] = static_cast<char>('0' + number % 10);
+    }
+    return pairs;
+}();
+
+// Writes the two digits of `number`, below 100, just before `end`, and gives where they begin.
+char* PutDigitPair(char* end, uint32_t number) {
+    std::memcpy(end - 2, &kDigitPairs[2 * number], 2);
+    return end - 2;
 }
 
 template <typename Number>
@@ -131,30 +148,45 @@ void AppendFixed(std::string& out, int64_t value, int32_t divisor) {
     out.erase(out.find_last_not_of('0') + 1);
 }
 
-void AppendFloat(std::string& out, float value) {
-    if (const std::optional<uint64_t> millionths = ExactMillionths(value)) {
-        // Written from the last digit back, and appended at once: a page of paths holds millions of numbers.
-        constexpr int kDecimals = 6;
-        std::array<char, 32> text{};
-        size_t start = text.size();
-        uint64_t rest = *millionths;
-        for (int decimal = 0; decimal < kDecimals; ++decimal, rest /= 10) {
-            text[--start] = static_cast<char>('0' + rest % 10);
-        }
-        text[--start] = '.';
-        do {
-            text[--start] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        if (std::signbit(value)) {
-            text[--start] = '-';
-        }
-        out.append(text.data() + start, text.size() - start);
-        return;
-    }
+char* PutFloat(char* at, float value) {
+    const std::optional<uint64_t> millionths = ExactMillionths(value);
     constexpr int kDecimals = 6;
-    Digits digits;
-    out += ToChars(digits, Finite(value), std::chars_format::fixed, kDecimals);
+    if (!millionths) {
+        Digits digits;
+        const std::string_view text = ToChars(digits, Finite(value), std::chars_format::fixed, kDecimals);
+        return std::ranges::copy(text, at).out;
+    }
+    // Written from the last digit back, two at a time: a page of paths holds millions of numbers.
+    constexpr uint64_t kMillion = 1'000'000;
+    auto whole = static_cast<uint32_t>(*millionths / kMillion);  // Below 2^29, so that the limit cannot overflow.
+    auto fraction = static_cast<uint32_t>(*millionths % kMillion);
+    if (std::signbit(value)) {
+        *at++ = '-';
+    }
+    ptrdiff_t wholeDigits = 1;
+    for (uint32_t limit = 10; whole >= limit; limit *= 10) {
+        ++wholeDigits;
+    }
+    char* const end = at + wholeDigits + 1 + kDecimals;
+    char* start = end;
+    for (int pair = 0; pair < kDecimals / 2; ++pair, fraction /= 100) {
+        start = PutDigitPair(start, fraction % 100);
+    }
+    *--start = '.';
+    for (; whole >= 100; whole /= 100) {
+        start = PutDigitPair(start, whole % 100);
+    }
+    if (whole >= 10) {
+        PutDigitPair(start, whole);
+    } else {
+        *--start = static_cast<char>('0' + whole);
+    }
+    return end;
+}
+
+void AppendFloat(std::string& out, float value) {
+    std::array<char, kFloatRoom> text;
+    out.append(text.data(), PutFloat(text.data(), value));
 }
 
 void AppendSignificant(std::string& out, float value) {
@@ -163,7 +195,7 @@ void AppendSignificant(std::string& out, float value) {
     constexpr int kMostIntegerDigits = 18;
     const double finite = Finite(value);
     if (std::abs(finite) < kFirstWithMoreDigits && finite == std::trunc(finite)) {
-        out += IntToText(static_cast<int64_t>(finite));
+        AppendInt(out, static_cast<int64_t>(finite));
         return;
     }
     Digits buffer;
