@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "svg/definitions.h"
 #include "svg/style_record.h"
@@ -26,6 +26,8 @@ struct OpenElement {
 Matrix WrittenPlacement(const OpenElement& element);
 
 struct WalkState {
+    WalkState() { open.reserve(kDeepestWalk + 1); }
+
     OpenElement& Top() { return open.back(); }
     bool AtRoot() const { return open.size() == 2; }
     bool IsOpen(const SVGElement& element) const;
@@ -35,8 +37,9 @@ struct WalkState {
     void CountReferencedElement();
 
     PageDefinitions definitions;
-    // The style stack. Below the root lies an entry without an element, which holds the page's default style.
-    std::deque<OpenElement> open;
+    // The style stack. Below the root lies an entry without an element, which holds the page's default style. Its
+    // room is set aside for the deepest walk at once, so that no entry moves while a child's record refers to it.
+    std::vector<OpenElement> open;
     size_t referencedElements = 0;
 
     // Not counters: the first element of the kind that ends clears its flag.

@@ -42,26 +42,6 @@ size_t NumberEnd(auto text, size_t start) {
     return end;
 }
 
-// A sign and up to seven digits, which a float holds exactly, read as the general reader would read them: most
-// numbers on a page are such. Nothing for any other text.
-template <typename Char>
-std::optional<float> ReadSmallInteger(std::basic_string_view<Char> text) {
-    constexpr size_t kMostExactDigits = 7;
-    const bool negative = IsAt(text, 0, [](Char c) { return c == '-'; });
-    const size_t first = IsAt(text, 0, kIsSign) ? 1 : 0;
-    if (text.size() == first || text.size() - first > kMostExactDigits) {
-        return std::nullopt;
-    }
-    int32_t value = 0;
-    for (const Char digit : text.substr(first)) {
-        if (!IsDigit(digit)) {
-            return std::nullopt;
-        }
-        value = value * 10 + (digit - '0');
-    }
-    return negative ? -static_cast<float>(value) : static_cast<float>(value);  // "-0" keeps its sign.
-}
-
 // `percentOf` is what 100% stands for, where percentages are scaled.
 template <typename Char>
 std::vector<float> ParseNumbers(std::basic_string_view<Char> text, NumberTail tail,
@@ -81,6 +61,26 @@ std::vector<float> ParseNumbers(std::basic_string_view<Char> text, NumberTail ta
 }
 
 }  // namespace
+
+template <typename Char>
+std::optional<float> ReadSmallInteger(std::basic_string_view<Char> text) {
+    constexpr size_t kMostExactDigits = 7;
+    const bool negative = IsAt(text, 0, [](Char c) { return c == '-'; });
+    const size_t first = IsAt(text, 0, kIsSign) ? 1 : 0;
+    if (text.size() == first || text.size() - first > kMostExactDigits) {
+        return std::nullopt;
+    }
+    int32_t value = 0;
+    for (const Char digit : text.substr(first)) {
+        if (!IsDigit(digit)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    return negative ? -static_cast<float>(value) : static_cast<float>(value);  // "-0" keeps its sign.
+}
+
+template std::optional<float> ReadSmallInteger(std::u16string_view);
 
 template <typename Char>
 std::basic_string_view<Char> TakeNumber(std::basic_string_view<Char>& rest, NumberTail tail) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,11 @@ enum class NumberTail {
 // none. A number is [-+]?\d*\.?\d+([eE][-+]?\d+)?
 template <typename Char>
 std::basic_string_view<Char> TakeNumber(std::basic_string_view<Char>& rest, NumberTail tail = NumberTail::Word);
+
+// A text of a sign and up to seven digits, which a float holds exactly, read as the general reader would read it: most
+// numbers on a page are such. Nothing for any other text.
+template <typename Char>
+std::optional<float> ReadSmallInteger(std::basic_string_view<Char> text);
 
 // The numbers of a text, up to the first that does not fit a float.
 std::vector<float> ParseNumberList(std::string_view text, NumberTail tail = NumberTail::Word);

@@ -39,6 +39,19 @@ std::u16string_view SVGElement::GetAttribute(std::u16string_view name) const {
 }
 
 const SVGAttribute* SVGElement::FindAttribute(std::u16string_view name) const {
+    // Few attributes are looked through faster than searched, up to the first longer name.
+    constexpr size_t kFewAttributes = 8;
+    if (attributes_.size() <= kFewAttributes) {
+        for (const SVGAttribute& attribute : attributes_) {
+            if (attribute.name.size() > name.size()) {
+                break;
+            }
+            if (attribute.name == name) {
+                return &attribute;
+            }
+        }
+        return nullptr;
+    }
     const auto found = std::ranges::lower_bound(attributes_, name, kNameOrder, &SVGAttribute::name);
     return found != attributes_.end() && found->name == name ? &*found : nullptr;
 }
