@@ -59,6 +59,17 @@ void ApplyOpacities(PDFExporter& pdf, StyleRecord& style) {
     }
 }
 
+// Most paints, such as "#rrggbb" and keywords, are short enough to be narrowed on the stack.
+ColorTriple ParsePaintColor(std::u16string_view text) {
+    constexpr size_t kShort = 24;
+    if (text.size() > kShort) {
+        return ParseColor(Narrow(text));
+    }
+    std::array<char, kShort> narrow;
+    std::ranges::transform(text, narrow.begin(), [](char16_t unit) { return static_cast<char>(unit); });
+    return ParseColor({narrow.data(), text.size()});
+}
+
 // In points. Signs count as separators.
 std::vector<float> ParseDashes(std::u16string_view text, const Box& viewport) {
     std::vector<float> dashes;
@@ -91,8 +102,8 @@ void PDFExporter::ApplyPaintStyle() {
     if (conformance_.AllowsTransparency()) {
         ApplyOpacities(*this, style);
     }
-    WriteFillColor(ParseColor(Narrow(style.GetProperty(Property::Fill))));
-    WriteStrokeColor(ParseColor(Narrow(style.GetProperty(Property::Stroke))));
+    WriteFillColor(ParsePaintColor(style.GetProperty(Property::Fill)));
+    WriteStrokeColor(ParsePaintColor(style.GetProperty(Property::Stroke)));
     ApplyDashes(*this, style);
     if (const std::u16string_view cap = style.GetProperty(Property::StrokeLinecap); !cap.empty()) {
         WriteLineCap(cap);

@@ -27,29 +27,16 @@ double Finite(float value) {
 // |value| in millionths, rounded as to_chars rounds the exact binary value: to the nearest, a tie to even. Nothing
 // for what is not finite or too large for the shortcut.
 std::optional<uint64_t> ExactMillionths(float value) {
-    constexpr int kMantissaBits = 23;
-    constexpr int kExponentBias = 127 + kMantissaBits;
-    constexpr uint32_t kLargestExponent = kExponentBias + 6;  // Values below 2^29, whose millionths fit 64 bits easily.
-    constexpr uint64_t kMillion = 1'000'000;
-    const uint32_t bits = std::bit_cast<uint32_t>(value) & 0x7FFF'FFFF;
-    const uint32_t exponent = bits >> kMantissaBits;
-    if (exponent >= kLargestExponent) {
+    constexpr double kLargest = 0x1p29;  // Whose millionths stay below 2^49.
+    const double magnitude = std::abs(double{value});
+    if (!(magnitude < kLargest)) {
         return std::nullopt;
     }
-    const uint64_t mantissa = exponent == 0 ? bits : (bits & ((1U << kMantissaBits) - 1)) | (1U << kMantissaBits);
-    // value = mantissa * 2^(exponent - bias), and a subnormal's exponent is that of the smallest normal.
-    const int shift = kExponentBias - static_cast<int>(std::max<uint32_t>(exponent, 1));
-    const uint64_t scaled = mantissa * kMillion;
-    if (shift <= 0) {
-        return scaled << -shift;
-    }
-    if (shift >= std::numeric_limits<uint64_t>::digits) {
-        return 0;  // scaled is below 2^44, far less than half of 2^shift.
-    }
-    const uint64_t whole = scaled >> shift;
-    const uint64_t rest = scaled - (whole << shift);
-    const uint64_t half = uint64_t{1} << (shift - 1);
-    return whole + (rest > half || (rest == half && (whole & 1) != 0) ? 1 : 0);
+    // The product is exact, as 24 bits of mantissa times 1e6 take 44. Adding 2^52, where doubles are whole numbers,
+    // rounds it as wanted, and taking it away again is exact.
+    constexpr double kMillion = 1e6;
+    constexpr double kWholeNumbers = 0x1p52;
+    return static_cast<uint64_t>((magnitude * kMillion + kWholeNumbers) - kWholeNumbers);
 }
 
 // "00" to "99".
@@ -66,6 +53,18 @@ constexpr auto kDigitPairs = [] {
 char* PutDigitPair(char* end, uint32_t number) {
     std::memcpy(end - 2, &kDigitPairs[2 * number], 2);
     return end - 2;
+}
+
+// Writes the digits of `number` just before `end`, and gives where they begin.
+char* PutWholeNumber(char* end, uint32_t number) {
+    for (; number >= 100; number /= 100) {
+        end = PutDigitPair(end, number % 100);
+    }
+    if (number >= 10) {
+        return PutDigitPair(end, number);
+    }
+    *--end = static_cast<char>('0' + number);
+    return end;
 }
 
 template <typename Number>
@@ -158,7 +157,7 @@ char* PutFloat(char* at, float value) {
     }
     // Written from the last digit back, two at a time: a page of paths holds millions of numbers.
     constexpr uint64_t kMillion = 1'000'000;
-    auto whole = static_cast<uint32_t>(*millionths / kMillion);  // Below 2^29, so that the limit cannot overflow.
+    const auto whole = static_cast<uint32_t>(*millionths / kMillion);  // Below 2^29: the limit cannot overflow.
     auto fraction = static_cast<uint32_t>(*millionths % kMillion);
     if (std::signbit(value)) {
         *at++ = '-';
@@ -173,14 +172,7 @@ char* PutFloat(char* at, float value) {
         start = PutDigitPair(start, fraction % 100);
     }
     *--start = '.';
-    for (; whole >= 100; whole /= 100) {
-        start = PutDigitPair(start, whole % 100);
-    }
-    if (whole >= 10) {
-        PutDigitPair(start, whole);
-    } else {
-        *--start = static_cast<char>('0' + whole);
-    }
+    PutWholeNumber(start, whole);
     return end;
 }
 
@@ -195,7 +187,13 @@ void AppendSignificant(std::string& out, float value) {
     constexpr int kMostIntegerDigits = 18;
     const double finite = Finite(value);
     if (std::abs(finite) < kFirstWithMoreDigits && finite == std::trunc(finite)) {
-        AppendInt(out, static_cast<int64_t>(finite));
+        std::array<char, 16> text;
+        char* const end = text.data() + text.size();
+        char* start = PutWholeNumber(end, static_cast<uint32_t>(std::abs(finite)));
+        if (finite < 0) {
+            *--start = '-';
+        }
+        out.append(start, end);
         return;
     }
     Digits buffer;

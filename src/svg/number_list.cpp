@@ -44,20 +44,27 @@ size_t NumberEnd(auto text, size_t start) {
 
 // `percentOf` is what 100% stands for, where percentages are scaled.
 template <typename Char>
-std::vector<float> ParseNumbers(std::basic_string_view<Char> text, NumberTail tail,
-                                std::optional<float> percentOf = std::nullopt) {
-    constexpr size_t kUsualCount = 16;
-    std::vector<float> numbers;
-    numbers.reserve(kUsualCount);
+void ParseNumbers(std::basic_string_view<Char> text, NumberTail tail, std::optional<float> percentOf,
+                  std::vector<float>& numbers) {
+    numbers.clear();
     while (true) {
         const std::basic_string_view<Char> match = TakeNumber(text, tail);
         std::optional<float> value = ReadSmallInteger(match);
         value = value || match.empty() ? value : TryParseFloat(match);
         if (!value) {
-            return numbers;
+            return;
         }
         numbers.push_back(percentOf && match.ends_with('%') ? *value / 100 * *percentOf : *value);
     }
+}
+
+// A new list, with room for most.
+std::vector<float> Collected(const auto& parse) {
+    constexpr size_t kUsualCount = 16;
+    std::vector<float> numbers;
+    numbers.reserve(kUsualCount);
+    parse(numbers);
+    return numbers;
 }
 
 }  // namespace
@@ -100,15 +107,20 @@ std::basic_string_view<Char> TakeNumber(std::basic_string_view<Char>& rest, Numb
 template std::u16string_view TakeNumber(std::u16string_view&, NumberTail);
 
 std::vector<float> ParseNumberList(std::string_view text, NumberTail tail) {
-    return ParseNumbers(text, tail);
+    return Collected([&](std::vector<float>& numbers) { ParseNumbers(text, tail, std::nullopt, numbers); });
 }
 
 std::vector<float> ParseNumberListW(std::u16string_view text) {
-    return ParseNumbers(text, NumberTail::Word);
+    return Collected([&](std::vector<float>& numbers) { ParseNumberListW(text, numbers); });
+}
+
+void ParseNumberListW(std::u16string_view text, std::vector<float>& numbers) {
+    ParseNumbers(text, NumberTail::Word, std::nullopt, numbers);
 }
 
 std::vector<float> ParseNumberListPercent(std::string_view text) {
-    return ParseNumbers(text, NumberTail::Percent, kFullColorComponent);
+    return Collected(
+        [&](std::vector<float>& numbers) { ParseNumbers(text, NumberTail::Percent, kFullColorComponent, numbers); });
 }
 
 }  // namespace qd

@@ -25,6 +25,8 @@ std::optional<float> ReadSmallInteger(std::basic_string_view<Char> text);
 // The numbers of a text, up to the first that does not fit a float.
 std::vector<float> ParseNumberList(std::string_view text, NumberTail tail = NumberTail::Word);
 std::vector<float> ParseNumberListW(std::u16string_view text);
+// The same into `numbers`, which it empties first: their room serves again.
+void ParseNumberListW(std::u16string_view text, std::vector<float>& numbers);
 // The same for colour components: 100% is 255.
 std::vector<float> ParseNumberListPercent(std::string_view text);
 

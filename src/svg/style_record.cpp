@@ -57,7 +57,11 @@ constexpr auto kRowsInNameOrder = [] {
 // The rows of the property table with that name: none, one, or the two that name no property.
 std::span<const NamedRow> RowsNamed(std::u16string_view name) {
     const auto* first = std::ranges::lower_bound(kRowsInNameOrder, name, kNameOrder, &NamedRow::name);
-    return {first, std::ranges::upper_bound(first, kRowsInNameOrder.end(), name, kNameOrder, &NamedRow::name)};
+    const auto* last = first;
+    while (last != kRowsInNameOrder.end() && last->name == name) {
+        ++last;
+    }
+    return {first, last};
 }
 
 }  // namespace
