@@ -13,6 +13,7 @@ constexpr auto kIsPoint = [](auto c) { return c == '.'; };
 constexpr auto kIsExponentMark = [](auto c) { return c == 'e' || c == 'E'; };
 constexpr auto kIsWordCharacter = [](auto c) { return IsDigit(c) || IsLetter(c) || c == '_'; };
 constexpr auto kIsPercent = [](auto c) { return c == '%'; };
+constexpr auto kMayBeginNumber = [](auto c) { return IsDigit(c) || kIsSign(c) || kIsPoint(c); };
 
 bool IsAt(auto text, size_t position, auto test) {
     return position < text.size() && test(text[position]);
@@ -92,6 +93,9 @@ template std::optional<float> ReadSmallInteger(std::u16string_view);
 template <typename Char>
 std::basic_string_view<Char> TakeNumber(std::basic_string_view<Char>& rest, NumberTail tail) {
     for (size_t start = 0; start < rest.size(); ++start) {
+        if (!kMayBeginNumber(rest[start])) {
+            continue;  // Such as the spaces and commas between numbers.
+        }
         size_t end = NumberEnd(rest, start);
         if (end != start) {
             end = tail == NumberTail::Word ? Skip(rest, end, kIsWordCharacter) : Skip(rest, end, kIsPercent);

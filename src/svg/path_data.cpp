@@ -173,8 +173,10 @@ private:
 }  // namespace
 
 std::string PathDataToPDFPathW(std::u16string_view data, const Matrix& matrix) {
+    constexpr size_t kUsualCount = 16;  // Numbers in a segment, more than most have.
     PathConverter converter(matrix);
     std::vector<float> numbers;
+    numbers.reserve(kUsualCount);
     for (const auto* command = std::ranges::find_if(data, IsCommand); command != data.end();) {
         const auto* next = std::find_if(command + 1, data.end(), IsCommand);
         ParseNumberListW({command + 1, next}, numbers);

@@ -54,8 +54,22 @@ constexpr auto kRowsInNameOrder = [] {
     return rows;
 }();
 
+// Bit n is set when a name of the table has n characters. Such names as "x", "cx" and "d" have lengths of none.
+constexpr size_t kMarkedLengths = 32;
+constexpr uint32_t kNameLengths = [] {
+    uint32_t lengths = 0;
+    for (const PropertyDefinition& definition : kPropertyTable) {
+        lengths |= uint32_t{1} << definition.name.size();
+    }
+    return lengths;
+}();
+static_assert(std::ranges::all_of(kPropertyTable, [](const auto& row) { return row.name.size() < kMarkedLengths; }));
+
 // The rows of the property table with that name: none, one, or the two that name no property.
 std::span<const NamedRow> RowsNamed(std::u16string_view name) {
+    if (name.size() >= kMarkedLengths || (kNameLengths >> name.size() & 1) == 0) {
+        return {};
+    }
     const auto* first = std::ranges::lower_bound(kRowsInNameOrder, name, kNameOrder, &NamedRow::name);
     const auto* last = first;
     while (last != kRowsInNameOrder.end() && last->name == name) {
