@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "svg/definitions.h"
@@ -13,6 +14,12 @@ inline constexpr size_t kMostReferencedElements = 1'000'000;
 
 // An element that the walk has entered and not yet left.
 struct OpenElement {
+    OpenElement() = default;
+    // Builds the record in place: it is large, and one is made for every element.
+    OpenElement(const SVGElement& entered, const StyleRecord& parent, DeclaredStyle declared,
+                StyleRecord::Inheritance inheritance)
+        : element(&entered), style(parent, std::move(declared), inheritance) {}
+
     const SVGElement* element = nullptr;
     StyleRecord style;
     bool transformWritten = false;  // By the clip path step.
