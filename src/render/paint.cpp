@@ -102,8 +102,8 @@ void PDFExporter::ApplyPaintStyle() {
     if (conformance_.AllowsTransparency()) {
         ApplyOpacities(*this, style);
     }
-    WriteFillColor(ParsePaintColor(style.GetProperty(Property::Fill)));
-    WriteStrokeColor(ParsePaintColor(style.GetProperty(Property::Stroke)));
+    walk_.fillPaints.Append(content_.Current(), style.GetProperty(Property::Fill));
+    walk_.strokePaints.Append(content_.Current(), style.GetProperty(Property::Stroke));
     ApplyDashes(*this, style);
     if (const std::u16string_view cap = style.GetProperty(Property::StrokeLinecap); !cap.empty()) {
         WriteLineCap(cap);
@@ -139,12 +139,17 @@ void AppendColor(std::string& out, const ColorTriple& color, std::string_view op
     out += operation;
 }
 
-void PDFExporter::WriteFillColor(const ColorTriple& color) {
-    AppendColor(content_.Current(), color, "rg\r\n");
-}
-
-void PDFExporter::WriteStrokeColor(const ColorTriple& color) {
-    AppendColor(content_.Current(), color, "RG\r\n");
+void PaintOperators::Append(std::string& out, std::u16string_view paint) {
+    auto* found =
+        std::ranges::find_if(recent_, [&](const auto& written) { return written && written->paint == paint; });
+    if (found == recent_.end()) {
+        std::string operators;
+        AppendColor(operators, ParsePaintColor(paint), operation_);
+        found = recent_.end() - 1;
+        *found = Written{std::u16string(paint), std::move(operators)};
+    }
+    std::rotate(recent_.begin(), found, found + 1);
+    out += recent_.front()->operators;
 }
 
 }  // namespace qd

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/color_operators.h"
 #include "svg/definitions.h"
 #include "svg/style_record.h"
 
@@ -58,6 +59,9 @@ struct WalkState {
     float pageHeight = 0;
     // Of the root, whose flip turns the host's space into the page's.
     float rootHeight = 0;
+
+    PaintOperators fillPaints{"rg\r\n"};
+    PaintOperators strokePaints{"RG\r\n"};
 };
 
 }  // namespace qd
