@@ -138,8 +138,6 @@ public:
     uint8_t AllocStrokeAlpha(uint8_t alpha);
 
     // render/: operators for what is given in twips or as colours
-    void WriteFillColor(const ColorTriple& color);
-    void WriteStrokeColor(const ColorTriple& color);
     void WriteMatrix(const Matrix& matrix);
     void WriteClip(std::string_view path, FillRule rule);
     // Paints the XObject "/I" + number under the given matrices, which apply to nothing else.

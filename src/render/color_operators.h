@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,5 +11,24 @@ namespace qd {
 
 // The three components and an operator that takes them.
 void AppendColor(std::string& out, const ColorTriple& color, std::string_view operation);
+
+// The colour operators of paints, such as "#ff0000", kept for the texts written last: neighbouring shapes mostly share
+// their paints. What they give depends on the text alone.
+class PaintOperators {
+public:
+    explicit PaintOperators(std::string_view operation) : operation_(operation) {}
+
+    // What AppendColor appends for the colour that the paint names.
+    void Append(std::string& out, std::u16string_view paint);
+
+private:
+    struct Written {
+        std::u16string paint;
+        std::string operators;
+    };
+
+    std::string_view operation_;
+    std::array<std::optional<Written>, 2> recent_;  // The latest first.
+};
 
 }  // namespace qd

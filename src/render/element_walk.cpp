@@ -38,7 +38,7 @@ void PushComputedStyle(WalkState& walk, const SVGElement& element, bool referenc
     const auto inheritance =
         walk.insideSymbol || walk.insideUse ? StyleRecord::Inheritance::WithSize : StyleRecord::Inheritance::Usual;
     DeclaredStyle declared = MergeElementStyle(element, walk.definitions.Rules());
-    walk.open.push_back({&element, StyleRecord(walk.Top().style, std::move(declared), inheritance)});
+    walk.open.emplace_back(element, walk.Top().style, std::move(declared), inheritance);
     ReadViewBox(element, walk.Top());
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "export/exporter.h"
@@ -58,6 +59,17 @@ void ApplyOpacities(PDFExporter& pdf, StyleRecord& style) {
     }
 }
 
+// Most paints, such as "#rrggbb" and keywords, are short enough to be narrowed on the stack.
+ColorTriple ParsePaintColor(std::u16string_view text) {
+    constexpr size_t kShort = 24;
+    if (text.size() > kShort) {
+        return ParseColor(Narrow(text));
+    }
+    std::array<char, kShort> narrow;
+    std::ranges::transform(text, narrow.begin(), [](char16_t unit) { return static_cast<char>(unit); });
+    return ParseColor({narrow.data(), text.size()});
+}
+
 // In points. Signs count as separators.
 std::vector<float> ParseDashes(std::u16string_view text, const Box& viewport) {
     std::vector<float> dashes;
@@ -90,8 +102,8 @@ void PDFExporter::ApplyPaintStyle() {
     if (conformance_.AllowsTransparency()) {
         ApplyOpacities(*this, style);
     }
-    WriteFillColor(ParseColor(Narrow(style.GetProperty(Property::Fill))));
-    WriteStrokeColor(ParseColor(Narrow(style.GetProperty(Property::Stroke))));
+    walk_.fillPaints.Append(content_.Current(), style.GetProperty(Property::Fill));
+    walk_.strokePaints.Append(content_.Current(), style.GetProperty(Property::Stroke));
     ApplyDashes(*this, style);
     if (const std::u16string_view cap = style.GetProperty(Property::StrokeLinecap); !cap.empty()) {
         WriteLineCap(cap);
@@ -117,19 +129,27 @@ void PDFExporter::WritePaintOperator(bool fillable) {
 }
 
 void AppendColor(std::string& out, const ColorTriple& color, std::string_view operation) {
+    std::array<char, 3 * (kFloatRoom + 1)> text;
+    char* end = text.data();
     for (const float component : {color.red, color.green, color.blue}) {
-        AppendFloat(out, component);
-        out += ' ';
+        end = PutFloat(end, component);
+        *end++ = ' ';
     }
+    out.append(text.data(), end);
     out += operation;
 }
 
-void PDFExporter::WriteFillColor(const ColorTriple& color) {
-    AppendColor(content_.Current(), color, "rg\r\n");
-}
-
-void PDFExporter::WriteStrokeColor(const ColorTriple& color) {
-    AppendColor(content_.Current(), color, "RG\r\n");
+void PaintOperators::Append(std::string& out, std::u16string_view paint) {
+    auto* found =
+        std::ranges::find_if(recent_, [&](const auto& written) { return written && written->paint == paint; });
+    if (found == recent_.end()) {
+        std::string operators;
+        AppendColor(operators, ParsePaintColor(paint), operation_);
+        found = recent_.end() - 1;
+        *found = Written{std::u16string(paint), std::move(operators)};
+    }
+    std::rotate(recent_.begin(), found, found + 1);
+    out += recent_.front()->operators;
 }
 
 }  // namespace qd

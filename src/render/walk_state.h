@@ -1,7 +1,9 @@
 #pragma once
 
-#include <deque>
+#include <utility>
+#include <vector>
 
+#include "render/color_operators.h"
 #include "svg/definitions.h"
 #include "svg/style_record.h"
 
@@ -13,6 +15,12 @@ inline constexpr size_t kMostReferencedElements = 1'000'000;
 
 // An element that the walk has entered and not yet left.
 struct OpenElement {
+    OpenElement() = default;
+    // Builds the record in place: it is large, and one is made for every element.
+    OpenElement(const SVGElement& entered, const StyleRecord& parent, DeclaredStyle declared,
+                StyleRecord::Inheritance inheritance)
+        : element(&entered), style(parent, std::move(declared), inheritance) {}
+
     const SVGElement* element = nullptr;
     StyleRecord style;
     bool transformWritten = false;  // By the clip path step.
@@ -26,6 +34,8 @@ struct OpenElement {
 Matrix WrittenPlacement(const OpenElement& element);
 
 struct WalkState {
+    WalkState() { open.reserve(kDeepestWalk + 1); }
+
     OpenElement& Top() { return open.back(); }
     bool AtRoot() const { return open.size() == 2; }
     bool IsOpen(const SVGElement& element) const;
@@ -35,8 +45,9 @@ struct WalkState {
     void CountReferencedElement();
 
     PageDefinitions definitions;
-    // The style stack. Below the root lies an entry without an element, which holds the page's default style.
-    std::deque<OpenElement> open;
+    // The style stack. Below the root lies an entry without an element, which holds the page's default style. Its
+    // room is set aside for the deepest walk at once, so that no entry moves while a child's record refers to it.
+    std::vector<OpenElement> open;
     size_t referencedElements = 0;
 
     // Not counters: the first element of the kind that ends clears its flag.
@@ -48,6 +59,9 @@ struct WalkState {
     float pageHeight = 0;
     // Of the root, whose flip turns the host's space into the page's.
     float rootHeight = 0;
+
+    PaintOperators fillPaints{"rg\r\n"};
+    PaintOperators strokePaints{"RG\r\n"};
 };
 
 }  // namespace qd

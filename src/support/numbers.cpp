@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "support/errors.h"
 #include "support/text.h"
@@ -26,29 +27,44 @@ double Finite(float value) {
 // |value| in millionths, rounded as to_chars rounds the exact binary value: to the nearest, a tie to even. Nothing
 // for what is not finite or too large for the shortcut.
 std::optional<uint64_t> ExactMillionths(float value) {
-    constexpr int kMantissaBits = 23;
-    constexpr int kExponentBias = 127 + kMantissaBits;
-    constexpr uint32_t kLargestExponent = kExponentBias + 6;  // Values below 2^29, whose millionths fit 64 bits easily.
-    constexpr uint64_t kMillion = 1'000'000;
-    const uint32_t bits = std::bit_cast<uint32_t>(value) & 0x7FFF'FFFF;
-    const uint32_t exponent = bits >> kMantissaBits;
-    if (exponent >= kLargestExponent) {
+    constexpr double kLargest = 0x1p29;  // Whose millionths stay below 2^49.
+    const double magnitude = std::abs(double{value});
+    if (!(magnitude < kLargest)) {
         return std::nullopt;
     }
-    const uint64_t mantissa = exponent == 0 ? bits : (bits & ((1U << kMantissaBits) - 1)) | (1U << kMantissaBits);
-    // value = mantissa * 2^(exponent - bias), and a subnormal's exponent is that of the smallest normal.
-    const int shift = kExponentBias - static_cast<int>(std::max<uint32_t>(exponent, 1));
-    const uint64_t scaled = mantissa * kMillion;
-    if (shift <= 0) {
-        return scaled << -shift;
+    // The product is exact, as 24 bits of mantissa times 1e6 take 44. Adding 2^52, where doubles are whole numbers,
+    // rounds it as wanted, and taking it away again is exact.
+    constexpr double kMillion = 1e6;
+    constexpr double kWholeNumbers = 0x1p52;
+    return static_cast<uint64_t>((magnitude * kMillion + kWholeNumbers) - kWholeNumbers);
+}
+
+// "00" to "99".
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t number = 0; number < 100; ++number) {
+        pairs[2 * number] = static_cast<char>('0' + number / 10);
+        pairs[2 * number + 1] = static_cast<char>('0' + number % 10);
     }
-    if (shift >= std::numeric_limits<uint64_t>::digits) {
-        return 0;  // scaled is below 2^44, far less than half of 2^shift.
+    return pairs;
+}();
+
+// Writes the two digits of `number`, below 100, just before `end`, and gives where they begin.
+char* PutDigitPair(char* end, uint32_t number) {
+    std::memcpy(end - 2, &kDigitPairs[2 * number], 2);
+    return end - 2;
+}
+
+// Writes the digits of `number` just before `end`, and gives where they begin.
+char* PutWholeNumber(char* end, uint32_t number) {
+    for (; number >= 100; number /= 100) {
+        end = PutDigitPair(end, number % 100);
     }
-    const uint64_t whole = scaled >> shift;
-    const uint64_t rest = scaled - (whole << shift);
-    const uint64_t half = uint64_t{1} << (shift - 1);
-    return whole + (rest > half || (rest == half && (whole & 1) != 0) ? 1 : 0);
+    if (number >= 10) {
+        return PutDigitPair(end, number);
+    }
+    *--end = static_cast<char>('0' + number);
+    return end;
 }
 
 template <typename Number>
@@ -113,30 +129,38 @@ void AppendFixed(std::string& out, int64_t value, int32_t divisor) {
     out.append(text.data(), WriteFixed(text.data(), value, divisor));
 }
 
-void AppendFloat(std::string& out, float value) {
-    if (const std::optional<uint64_t> millionths = ExactMillionths(value)) {
-        // Written from the last digit back, and appended at once: a page of paths holds millions of numbers.
-        constexpr int kDecimals = 6;
-        std::array<char, 32> text{};
-        size_t start = text.size();
-        uint64_t rest = *millionths;
-        for (int decimal = 0; decimal < kDecimals; ++decimal, rest /= 10) {
-            text[--start] = static_cast<char>('0' + rest % 10);
-        }
-        text[--start] = '.';
-        do {
-            text[--start] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        if (std::signbit(value)) {
-            text[--start] = '-';
-        }
-        out.append(text.data() + start, text.size() - start);
-        return;
-    }
+char* PutFloat(char* at, float value) {
+    const std::optional<uint64_t> millionths = ExactMillionths(value);
     constexpr int kDecimals = 6;
-    Digits digits;
-    out += ToChars(digits, Finite(value), std::chars_format::fixed, kDecimals);
+    if (!millionths) {
+        Digits digits;
+        const std::string_view text = ToChars(digits, Finite(value), std::chars_format::fixed, kDecimals);
+        return std::ranges::copy(text, at).out;
+    }
+    // Written from the last digit back, two at a time: a page of paths holds millions of numbers.
+    constexpr uint64_t kMillion = 1'000'000;
+    const auto whole = static_cast<uint32_t>(*millionths / kMillion);  // Below 2^29: the limit cannot overflow.
+    auto fraction = static_cast<uint32_t>(*millionths % kMillion);
+    if (std::signbit(value)) {
+        *at++ = '-';
+    }
+    ptrdiff_t wholeDigits = 1;
+    for (uint32_t limit = 10; whole >= limit; limit *= 10) {
+        ++wholeDigits;
+    }
+    char* const end = at + wholeDigits + 1 + kDecimals;
+    char* start = end;
+    for (int pair = 0; pair < kDecimals / 2; ++pair, fraction /= 100) {
+        start = PutDigitPair(start, fraction % 100);
+    }
+    *--start = '.';
+    PutWholeNumber(start, whole);
+    return end;
+}
+
+void AppendFloat(std::string& out, float value) {
+    std::array<char, kFloatRoom> text;
+    out.append(text.data(), PutFloat(text.data(), value));
 }
 
 void AppendSignificant(std::string& out, float value) {
@@ -145,7 +169,13 @@ void AppendSignificant(std::string& out, float value) {
     constexpr int kMostIntegerDigits = 18;
     const double finite = Finite(value);
     if (std::abs(finite) < kFirstWithMoreDigits && finite == std::trunc(finite)) {
-        out += IntToText(static_cast<int64_t>(finite));
+        std::array<char, 16> text;
+        char* const end = text.data() + text.size();
+        char* start = PutWholeNumber(end, static_cast<uint32_t>(std::abs(finite)));
+        if (finite < 0) {
+            *--start = '-';
+        }
+        out.append(start, end);
         return;
     }
     Digits buffer;

@@ -93,6 +93,10 @@ inline char* WriteFixed(char* at, int64_t value, int32_t divisor) {
 // PDF has no text for what is not finite: both writers turn not-a-number into 0 and infinity into the largest float.
 // Six decimals, as "%f" gives: "0.050000".
 void AppendFloat(std::string& out, float value);
+// Room for any text of AppendFloat, of which the largest float's takes 47 characters.
+inline constexpr size_t kFloatRoom = 64;
+// The same, written at `at`, which must have kFloatRoom characters of room. Gives the end of what it wrote.
+char* PutFloat(char* at, float value);
 // At most nine significant digits, with neither exponent nor trailing zeros: "0.0500000007".
 void AppendSignificant(std::string& out, float value);
 

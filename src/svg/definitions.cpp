@@ -10,15 +10,21 @@ bool IsElement(const SVGElementPtr& node, std::u16string_view name) {
 }  // namespace
 
 void PageDefinitions::CollectDefs(SVGElement& parent) {
+    bool collected = false;
     for (const SVGElementPtr& child : parent.children) {
         if (IsElement(child, u"defs")) {
             CollectDefinitions(*child);
+            collected = true;
         } else if (IsElement(child, u"symbol")) {
             RegisterId(child);
+            collected = true;
         }
     }
-    std::erase_if(parent.children,
-                  [](const SVGElementPtr& child) { return IsElement(child, u"defs") || IsElement(child, u"symbol"); });
+    if (collected) {  // Most groups have nothing to collect, and need no second look.
+        std::erase_if(parent.children, [](const SVGElementPtr& child) {
+            return IsElement(child, u"defs") || IsElement(child, u"symbol");
+        });
+    }
 }
 
 void PageDefinitions::CollectDefinitions(const SVGElement& defs) {

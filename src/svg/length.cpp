@@ -7,10 +7,14 @@
 
 #include "support/numbers.h"
 #include "support/text.h"
+#include "svg/number_list.h"
 
 namespace qd {
 
 float ConvertLength(std::u16string_view text, float reference, const Box& viewport) {
+    if (const std::optional<float> integer = ReadSmallInteger(text)) {
+        return *integer;
+    }
     const float value = TryParseFloat(text).value_or(0);
     if (text.empty() || IsDigit(text.back())) {
         return value;

@@ -13,6 +13,7 @@ constexpr auto kIsPoint = [](auto c) { return c == '.'; };
 constexpr auto kIsExponentMark = [](auto c) { return c == 'e' || c == 'E'; };
 constexpr auto kIsWordCharacter = [](auto c) { return IsDigit(c) || IsLetter(c) || c == '_'; };
 constexpr auto kIsPercent = [](auto c) { return c == '%'; };
+constexpr auto kMayBeginNumber = [](auto c) { return IsDigit(c) || kIsSign(c) || kIsPoint(c); };
 
 bool IsAt(auto text, size_t position, auto test) {
     return position < text.size() && test(text[position]);
@@ -44,26 +45,57 @@ size_t NumberEnd(auto text, size_t start) {
 
 // `percentOf` is what 100% stands for, where percentages are scaled.
 template <typename Char>
-std::vector<float> ParseNumbers(std::basic_string_view<Char> text, NumberTail tail,
-                                std::optional<float> percentOf = std::nullopt) {
-    constexpr size_t kUsualCount = 16;
-    std::vector<float> numbers;
-    numbers.reserve(kUsualCount);
+void ParseNumbers(std::basic_string_view<Char> text, NumberTail tail, std::optional<float> percentOf,
+                  std::vector<float>& numbers) {
+    numbers.clear();
     while (true) {
         const std::basic_string_view<Char> match = TakeNumber(text, tail);
-        const std::optional<float> value = match.empty() ? std::nullopt : TryParseFloat(match);
+        std::optional<float> value = ReadSmallInteger(match);
+        value = value || match.empty() ? value : TryParseFloat(match);
         if (!value) {
-            return numbers;
+            return;
         }
         numbers.push_back(percentOf && match.ends_with('%') ? *value / 100 * *percentOf : *value);
     }
 }
 
+// A new list, with room for most.
+std::vector<float> Collected(const auto& parse) {
+    constexpr size_t kUsualCount = 16;
+    std::vector<float> numbers;
+    numbers.reserve(kUsualCount);
+    parse(numbers);
+    return numbers;
+}
+
 }  // namespace
+
+template <typename Char>
+std::optional<float> ReadSmallInteger(std::basic_string_view<Char> text) {
+    constexpr size_t kMostExactDigits = 7;
+    const bool negative = IsAt(text, 0, [](Char c) { return c == '-'; });
+    const size_t first = IsAt(text, 0, kIsSign) ? 1 : 0;
+    if (text.size() == first || text.size() - first > kMostExactDigits) {
+        return std::nullopt;
+    }
+    int32_t value = 0;
+    for (const Char digit : text.substr(first)) {
+        if (!IsDigit(digit)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    return negative ? -static_cast<float>(value) : static_cast<float>(value);  // "-0" keeps its sign.
+}
+
+template std::optional<float> ReadSmallInteger(std::u16string_view);
 
 template <typename Char>
 std::basic_string_view<Char> TakeNumber(std::basic_string_view<Char>& rest, NumberTail tail) {
     for (size_t start = 0; start < rest.size(); ++start) {
+        if (!kMayBeginNumber(rest[start])) {
+            continue;  // Such as the spaces and commas between numbers.
+        }
         size_t end = NumberEnd(rest, start);
         if (end != start) {
             end = tail == NumberTail::Word ? Skip(rest, end, kIsWordCharacter) : Skip(rest, end, kIsPercent);
@@ -79,15 +111,20 @@ std::basic_string_view<Char> TakeNumber(std::basic_string_view<Char>& rest, Numb
 template std::u16string_view TakeNumber(std::u16string_view&, NumberTail);
 
 std::vector<float> ParseNumberList(std::string_view text, NumberTail tail) {
-    return ParseNumbers(text, tail);
+    return Collected([&](std::vector<float>& numbers) { ParseNumbers(text, tail, std::nullopt, numbers); });
 }
 
 std::vector<float> ParseNumberListW(std::u16string_view text) {
-    return ParseNumbers(text, NumberTail::Word);
+    return Collected([&](std::vector<float>& numbers) { ParseNumberListW(text, numbers); });
+}
+
+void ParseNumberListW(std::u16string_view text, std::vector<float>& numbers) {
+    ParseNumbers(text, NumberTail::Word, std::nullopt, numbers);
 }
 
 std::vector<float> ParseNumberListPercent(std::string_view text) {
-    return ParseNumbers(text, NumberTail::Percent, kFullColorComponent);
+    return Collected(
+        [&](std::vector<float>& numbers) { ParseNumbers(text, NumberTail::Percent, kFullColorComponent, numbers); });
 }
 
 }  // namespace qd

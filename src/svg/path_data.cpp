@@ -17,7 +17,21 @@ namespace {
 using Numbers = std::span<const float>;
 
 bool IsCommand(char16_t c) {
-    return IsLetter(c) && std::u16string_view(u"mlhvcsqtaz").find(ToLower(c)) != std::u16string_view::npos;
+    switch (ToLower(c)) {
+        case 'm':
+        case 'l':
+        case 'h':
+        case 'v':
+        case 'c':
+        case 's':
+        case 'q':
+        case 't':
+        case 'a':
+        case 'z':
+            return IsLetter(c);
+        default:
+            return false;
+    }
 }
 
 class PathConverter {
@@ -159,10 +173,14 @@ private:
 }  // namespace
 
 std::string PathDataToPDFPathW(std::u16string_view data, const Matrix& matrix) {
+    constexpr size_t kUsualCount = 16;  // Numbers in a segment, more than most have.
     PathConverter converter(matrix);
+    std::vector<float> numbers;
+    numbers.reserve(kUsualCount);
     for (const auto* command = std::ranges::find_if(data, IsCommand); command != data.end();) {
         const auto* next = std::find_if(command + 1, data.end(), IsCommand);
-        converter.AddSegment(*command, ParseNumberListW({command + 1, next}));
+        ParseNumberListW({command + 1, next}, numbers);
+        converter.AddSegment(*command, numbers);
         command = next;
     }
     return converter.Finish();

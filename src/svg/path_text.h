@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,12 +40,16 @@ public:
 private:
     static constexpr size_t kUsualSize = 400;
 
-    void AppendPoint(Point p, std::string_view following) {
+    // Written whole and then appended: one append costs more than the digits of a number.
+    template <size_t Size>
+    void AppendPoint(Point p, const char (&following)[Size]) {
         const Point placed = TransformPoint(p, matrix_);
-        AppendFloat(text_, placed.x / kTwipsPerPoint);
-        text_ += ' ';
-        AppendFloat(text_, placed.y / kTwipsPerPoint);
-        text_ += following;
+        std::array<char, 2 * kFloatRoom + Size> text;
+        char* end = PutFloat(text.data(), placed.x / kTwipsPerPoint);
+        *end++ = ' ';
+        end = PutFloat(end, placed.y / kTwipsPerPoint);
+        end = std::ranges::copy(std::string_view(following), end).out;
+        text_.append(text.data(), end);
     }
 
     Matrix matrix_;

@@ -1,6 +1,7 @@
 #include "svg/shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "support/errors.h"
@@ -57,13 +58,13 @@ std::string PointsToPDFPath(const ShapePolygon& polygon) {
 }
 
 std::string RectToPDFPath(const Box& box) {
-    std::string text;
+    std::array<char, 4 * (kFloatRoom + 1)> text;
+    char* end = text.data();
     for (const float twips : {box.x, box.y, box.width, box.height}) {
-        AppendFloat(text, twips / kTwipsPerPoint);
-        text += ' ';
+        end = PutFloat(end, twips / kTwipsPerPoint);
+        *end++ = ' ';
     }
-    text += "re\n";
-    return text;
+    return std::string(text.data(), end).append("re\n");
 }
 
 std::string RoundedShapeToPDFPath(const Box& box, Point radii, const Matrix& matrix) {

@@ -1,6 +1,7 @@
 #include "svg/style_record.h"
 
 #include <algorithm>
+#include <span>
 
 #include "support/numbers.h"
 #include "svg/length.h"
@@ -10,13 +11,25 @@ namespace {
 
 static_assert(std::ranges::is_sorted(kNonInheritedNames));
 
+// Shorter names first, as most comparisons are then settled by the lengths.
+constexpr auto kNameOrder = [](std::u16string_view a, std::u16string_view b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+};
+
+constexpr auto kNonInheritedInNameOrder = [] {
+    auto names = kNonInheritedNames;
+    std::ranges::sort(names, kNameOrder);
+    return names;
+}();
+
 // The least that a record must inherit for its parent's value of that name to reach it. Nothing when none does.
 constexpr std::optional<StyleRecord::Inheritance> InheritanceNeededFor(std::u16string_view name) {
     if (name == u"width" || name == u"height") {
         return StyleRecord::Inheritance::WithSize;
     }
-    return std::ranges::binary_search(kNonInheritedNames, name) ? std::nullopt
-                                                                : std::optional(StyleRecord::Inheritance::Usual);
+    return std::ranges::binary_search(kNonInheritedInNameOrder, name, kNameOrder)
+               ? std::nullopt
+               : std::optional(StyleRecord::Inheritance::Usual);
 }
 
 // The same for each row of the property table.
@@ -27,19 +40,64 @@ constexpr auto kInheritanceNeeded = [] {
     return needed;
 }();
 
+struct NamedRow {
+    std::u16string_view name;
+    size_t row;
+};
+
+constexpr auto kRowsInNameOrder = [] {
+    std::array<NamedRow, kPropertyTable.size()> rows{};
+    for (size_t row = 0; row < rows.size(); ++row) {
+        rows[row] = {kPropertyTable[row].name, row};
+    }
+    std::ranges::sort(rows, kNameOrder, &NamedRow::name);
+    return rows;
+}();
+
+// Bit n is set when a name of the table has n characters. Such names as "x", "cx" and "d" have lengths of none.
+constexpr size_t kMarkedLengths = 32;
+constexpr uint32_t kNameLengths = [] {
+    uint32_t lengths = 0;
+    for (const PropertyDefinition& definition : kPropertyTable) {
+        lengths |= uint32_t{1} << definition.name.size();
+    }
+    return lengths;
+}();
+static_assert(std::ranges::all_of(kPropertyTable, [](const auto& row) { return row.name.size() < kMarkedLengths; }));
+
+// The rows of the property table with that name: none, one, or the two that name no property.
+std::span<const NamedRow> RowsNamed(std::u16string_view name) {
+    if (name.size() >= kMarkedLengths || (kNameLengths >> name.size() & 1) == 0) {
+        return {};
+    }
+    const auto* first = std::ranges::lower_bound(kRowsInNameOrder, name, kNameOrder, &NamedRow::name);
+    const auto* last = first;
+    while (last != kRowsInNameOrder.end() && last->name == name) {
+        ++last;
+    }
+    return {first, last};
+}
+
 }  // namespace
 
 std::optional<std::u16string_view> DeclaredStyle::Find(std::u16string_view name) const {
+    if (const std::optional<std::u16string_view> value = FindInRules(name)) {
+        return value;
+    }
+    const SVGAttribute* attribute = element != nullptr ? element->FindAttribute(name) : nullptr;
+    return attribute != nullptr ? std::optional(attribute->value) : std::nullopt;
+}
+
+std::optional<std::u16string_view> DeclaredStyle::FindInRules(std::u16string_view name) const {
     for (const PropertyMap* declarations : {&styleAttribute, classRule, elementRule}) {
-        if (declarations == nullptr) {
+        if (declarations == nullptr || declarations->empty()) {
             continue;
         }
         if (const auto found = declarations->find(name); found != declarations->end()) {
             return found->second;
         }
     }
-    const SVGAttribute* attribute = element != nullptr ? element->FindAttribute(name) : nullptr;
-    return attribute != nullptr ? std::optional(attribute->value) : std::nullopt;
+    return std::nullopt;
 }
 
 DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rules) {
@@ -50,7 +108,22 @@ DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rul
 }
 
 StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance)
-    : DrawingState(parent), parent_(&parent), declared_(std::move(declared)), inheritance_(inheritance) {}
+    : DrawingState(parent),
+      parent_(&parent),
+      declared_(std::move(declared)),
+      hasRules_(!declared_.styleAttribute.empty() || declared_.classRule != nullptr ||
+                declared_.elementRule != nullptr),
+      inheritance_(inheritance) {
+    if (declared_.element == nullptr) {
+        return;
+    }
+    for (const SVGAttribute& attribute : declared_.element->GetAttributes()) {
+        for (const NamedRow& row : RowsNamed(attribute.name)) {
+            properties_[row.row] = attribute.value;
+            ownAttributes_.set(row.row);
+        }
+    }
+}
 
 std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view name) const {
     std::optional<std::u16string_view> value = declared_.Find(name);
@@ -64,16 +137,20 @@ std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view na
 
 std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) const {
     const auto index = static_cast<size_t>(property);
-    std::optional<std::u16string_view>& value = properties_[index];
     if (propertiesFound_[index]) {
-        return value;
+        return propertiesPresent_[index] ? std::optional(properties_[index]) : std::nullopt;
     }
-    const std::u16string_view name = DefinitionOf(property).name;
-    value = declared_.Find(name);
+    std::optional<std::u16string_view> value =
+        hasRules_ ? declared_.FindInRules(DefinitionOf(property).name) : std::nullopt;
+    if (!value && ownAttributes_[index]) {
+        value = properties_[index];
+    }
     if (const std::optional<Inheritance> needed = kInheritanceNeeded[index];
         !value && needed && inheritance_ >= *needed) {
         value = parent_->FindProperty(property);
     }
+    properties_[index] = value.value_or(u"");
+    propertiesPresent_[index] = value.has_value();
     propertiesFound_[index] = true;
     return value;
 }
@@ -83,7 +160,9 @@ std::u16string_view StyleRecord::GetProperty(Property property) const {
 }
 
 float StyleRecord::GetLength(std::u16string_view name, std::u16string_view text) const {
-    return ConvertLength(text.empty() ? GetValue(name) : text, PercentReference(name, viewBox), viewBox);
+    const std::u16string_view value = text.empty() ? GetValue(name) : text;
+    // Only a percentage refers to anything.
+    return ConvertLength(value, value.ends_with(u'%') ? PercentReference(name, viewBox) : 0, viewBox);
 }
 
 int32_t StyleRecord::GetInteger(std::u16string_view name) const {
@@ -99,7 +178,7 @@ bool StyleRecord::HasStroke() const {
 }
 
 std::optional<Matrix> StyleRecord::Transform() const {
-    const std::optional<std::u16string_view> text = FindValue(u"transform");
+    const std::optional<std::u16string_view> text = FindProperty(Property::Transform);
     return text ? std::optional(ParseTransformListW(*text)) : std::nullopt;
 }
 

@@ -16,6 +16,8 @@ namespace qd {
 // What an element says about itself. Each source overrides those before it, and every attribute counts as a property.
 struct DeclaredStyle {
     std::optional<std::u16string_view> Find(std::u16string_view name) const;
+    // The same, from the style attribute and the style sheet's rules only.
+    std::optional<std::u16string_view> FindInRules(std::u16string_view name) const;
 
     const SVGElement* element = nullptr;
     const PropertyMap* elementRule = nullptr;
@@ -75,12 +77,18 @@ public:
     std::optional<Matrix> Transform() const;
 
 private:
+    using PropertySet = std::bitset<kPropertyTable.size()>;
+
     const StyleRecord* parent_ = nullptr;
     DeclaredStyle declared_;
+    bool hasRules_ = false;  // Whether `declared_` has more than the element's attributes.
     Inheritance inheritance_ = Inheritance::None;
-    // Paint and text ask for the same properties again and again, and children ask their parent.
-    mutable std::array<std::optional<std::u16string_view>, kPropertyTable.size()> properties_{};
-    mutable std::bitset<kPropertyTable.size()> propertiesFound_;
+    // Paint and text ask for the same properties again and again, and children ask their parent. The element's
+    // attributes are sorted into the table once; the rest is looked up when it is first asked for.
+    mutable std::array<std::u16string_view, kPropertyTable.size()> properties_;
+    PropertySet ownAttributes_;  // Where `properties_` holds an attribute of the element until the property is found.
+    mutable PropertySet propertiesFound_;
+    mutable PropertySet propertiesPresent_;
 };
 
 }  // namespace qd

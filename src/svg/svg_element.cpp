@@ -14,7 +14,18 @@ constexpr auto kNameOrder = [](std::u16string_view a, std::u16string_view b) {
 
 SVGElement::SVGElement(std::u16string_view name, std::vector<SVGAttribute> attributes, PageStrings strings)
     : ChildList{{}, false}, name_(name), attributes_(std::move(attributes)), strings_(std::move(strings)) {
-    std::ranges::stable_sort(attributes_, kNameOrder, &SVGAttribute::name);
+    // An element has a handful of attributes, for which a stable sort's buffer would cost more than the sorting.
+    constexpr size_t kFewAttributes = 16;
+    if (attributes_.size() > kFewAttributes) {
+        std::ranges::stable_sort(attributes_, kNameOrder, &SVGAttribute::name);
+    } else {
+        for (auto next = attributes_.begin(); next != attributes_.end(); ++next) {
+            // After those of the same name, as the stable sort would place it.
+            const auto place =
+                std::ranges::upper_bound(attributes_.begin(), next, next->name, kNameOrder, &SVGAttribute::name);
+            std::rotate(place, next, next + 1);
+        }
+    }
     const auto sameName = [](const SVGAttribute& a, const SVGAttribute& b) { return a.name == b.name; };
     attributes_.erase(std::unique(attributes_.begin(), attributes_.end(), sameName), attributes_.end());
 }
@@ -28,6 +39,19 @@ std::u16string_view SVGElement::GetAttribute(std::u16string_view name) const {
 }
 
 const SVGAttribute* SVGElement::FindAttribute(std::u16string_view name) const {
+    // Few attributes are looked through faster than searched, up to the first longer name.
+    constexpr size_t kFewAttributes = 8;
+    if (attributes_.size() <= kFewAttributes) {
+        for (const SVGAttribute& attribute : attributes_) {
+            if (attribute.name.size() > name.size()) {
+                break;
+            }
+            if (attribute.name == name) {
+                return &attribute;
+            }
+        }
+        return nullptr;
+    }
     const auto found = std::ranges::lower_bound(attributes_, name, kNameOrder, &SVGAttribute::name);
     return found != attributes_.end() && found->name == name ? &*found : nullptr;
 }

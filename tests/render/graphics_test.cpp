@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "render/color_operators.h"
 #include "render/drawing.h"
+#include "support/errors.h"
+#include "support/text.h"
 #include "support/tools.h"
+#include "svg/color.h"
 
 namespace qd::test {
 namespace {
@@ -136,6 +140,24 @@ int PixelsNotOf(const Bitmap& page, Rgb colour) {
 }
 
 // PDF would draw its thinnest line for a width of 0, and strokes a line in white when it has no stroke.
+// What is kept for recent paints must be what their colours give, whatever came between them.
+TEST(Paint, WritesRecentPaintsAsTheirColours) {
+    PaintOperators paints("rg\n");
+    for (const std::u16string_view paint : {u"#102030", u"#102030", u"none", u"#102030", u"red", u"none", u"#102030",
+                                            u"", u"", u"#abc", u"none", u"red"}) {
+        std::string written;
+        paints.Append(written, paint);
+        std::string expected;
+        AppendColor(expected, ParseColor(Narrow(paint)), "rg\n");
+        EXPECT_EQ(written, expected) << Narrow(paint);
+    }
+    std::string written;
+    for (int time = 0; time < 2; ++time) {  // A paint that cannot be read is not kept.
+        EXPECT_THROW(paints.Append(written, u"#zz0000"), vk::exception);
+    }
+    EXPECT_EQ(written, "");
+}
+
 TEST(Paint, StrokesNothingWithoutAStrokeOrAWidth) {
     const std::string ground = "<rect width='4000' height='4000' fill='#000080'/>";
     for (const std::string shape : {

@@ -61,6 +61,31 @@ TEST(ComputedStyle, EachSourceOverridesThoseBeforeIt) {
     EXPECT_EQ(values, "parent own name class style ");
 }
 
+// Properties are looked up through their table, apart from other names, and must come out the same.
+TEST(ComputedStyle, EachSourceOverridesThoseBeforeItForPropertiesToo) {
+    ClassRules rules;
+    rules.AddSheet(
+        u"rect { color: name; visibility: name; font-size: name } .k l { visibility: class; font-size: class }"
+        u" .k { color: other }");
+    const SVGElement group(u"g", {{u"fill", u"parent"}, {u"stroke", u"parent"}}, nullptr);
+    const SVGElement rect(u"rect",
+                          {{u"stroke", u"own"}, {u"color", u"own"}, {u"class", u"k l"}, {u"style", u"font-size:style"}},
+                          nullptr);
+    const StyleRecord page;
+    const StyleRecord parent(page, MergeElementStyle(group, rules), Inheritance::Usual);
+    const StyleRecord style(parent, MergeElementStyle(rect, rules), Inheritance::Usual);
+
+    std::string values;
+    for (const Property property :
+         {Property::Fill, Property::Stroke, Property::Color, Property::Visibility, Property::FontSize}) {
+        values += Narrow(style.GetProperty(property)) + " ";
+        values += Narrow(style.GetProperty(property)) + ", ";  // Now from what the record keeps.
+        EXPECT_EQ(style.GetProperty(property), style.GetValue(DefinitionOf(property).name));
+    }
+    EXPECT_EQ(values, "parent parent, own own, name name, class class, style style, ");
+    EXPECT_EQ(Narrow(style.GetProperty(Property::Opacity)), "1");
+}
+
 TEST(ComputedStyle, InheritsAllButGeometryAndFallsBackOnInitialValues) {
     const SVGElement group(u"g", {{u"x", u"1"}, {u"width", u"2"}, {u"xlink:href", u"#a"}, {u"stroke-width", u""}},
                            nullptr);
