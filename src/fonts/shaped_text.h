@@ -26,6 +26,7 @@ public:
 
     // From left to right.
     std::span<const Cluster> Clusters() const { return clusters_; }
+    size_t GlyphCount() const { return glyphs_.size(); }
     // Those of one cluster, from left to right, in thousandths of an em.
     std::span<const uint16_t> Glyphs(const Cluster& cluster) const { return Slice(glyphs_, cluster); }
     std::span<const int32_t> Advances(const Cluster& cluster) const { return Slice(advances_, cluster); }
