@@ -101,7 +101,10 @@ void ReadPositionList(std::u16string_view list, std::string& scratch, std::vecto
         if (at == end) {
             break;
         }
-        if (!TakeWholeNumber(at, end, *number)) {
+        if (TakeWholeNumber(at, end, *number)) {
+            // Past the separator that ends it.
+            at += at != end ? 1 : 0;
+        } else {
             const char16_t* const wordEnd = std::find_if(at, end, IsSeparator);
             *number = ReadWord({at, wordEnd}, scratch);
             at = wordEnd;
