@@ -47,10 +47,19 @@ bool TakeWholeNumber(const char16_t*& at, const char16_t* end, float& number) {
     next += negative || *next == u'+' ? 1 : 0;
     const char16_t* const digits = next;
     uint32_t value = 0;  // Wraps around for a longer word, which is not taken.
+    const auto take = [&] {
+        const auto magnitude = static_cast<float>(value);
+        number = negative ? -magnitude : magnitude;  // "-0" keeps its sign.
+        at = next;
+        return true;
+    };
     if (end - next >= kFour) {
         if (const std::optional<uint32_t> four = FourDigits(next)) {
             value = *four;
             next += kFour;
+            if (next == end || IsSeparator(*next)) {
+                return take();
+            }
         }
     }
     for (uint32_t digit = 0; next != end && (digit = *next - u'0') <= 9; ++next) {
@@ -60,10 +69,7 @@ bool TakeWholeNumber(const char16_t*& at, const char16_t* end, float& number) {
     if (count == 0 || count > kMostExactDigits || (next != end && !IsSeparator(*next))) {
         return false;
     }
-    const auto magnitude = static_cast<float>(value);
-    number = negative ? -magnitude : magnitude;  // "-0" keeps its sign.
-    at = next;
-    return true;
+    return take();
 }
 
 float ReadWord(std::u16string_view word, std::string& scratch) {
