@@ -48,11 +48,48 @@ public:
         : run_(run), font_(font), shaped_(shaped) {}
 
     // `inOrder`: the run is shown in reading order.
-    void Place(const Cluster& cluster, bool inOrder) {
-        if (cluster.glyphCount == 1 && !cluster.rightToLeft && !inOrder) {
-            PlaceAlone(cluster);
-            return;
+    // Lone glyphs from left to right, as most text has them: no kashida stretches them and nothing reorders them. They
+    // are placed one after the other as Append and AppendLast would place each, in one loop, for they are most of
+    // the work. Returns how many of the clusters from the first it has placed.
+    size_t PlaceAlones(std::span<const Cluster> clusters) {
+        const size_t count = static_cast<size_t>(
+            std::ranges::find_if(
+                clusters, [](const Cluster& cluster) { return cluster.glyphCount != 1 || cluster.rightToLeft; }) -
+            clusters.begin());
+        if (count == 0) {
+            return 0;
         }
+        // Written through a pointer of their own, so that nothing that the loop reads needs reading again.
+        const size_t first = run_.glyphs.size();
+        run_.glyphs.resize(first + count);
+        RunGlyph* placed = run_.glyphs.data() + first;
+        const std::u16string_view characters = run_.Characters();
+        int32_t adjustment = adjustment_;
+        for (const Cluster& cluster : clusters.first(count)) {
+            const GlyphId glyph = shaped_.Glyphs(cluster).front();
+            // The clusters divide the characters among them.
+            const std::u16string_view text(characters.data() + cluster.firstChar, cluster.charCount);
+            if (!StandsForUnit(font_.tables, glyph, text)) {
+                RegisterGlyphText(font_, {&glyph, 1}, text, false);
+            }
+            const std::optional<int32_t> host =
+                run_.HostAdvance(cluster.firstChar, cluster.firstChar + cluster.charCount);
+            const int32_t width = host ? *host : run_.ToTwips(shaped_.Advances(cluster).front());
+            placed->code = ShownGlyph(font_.tables, glyph);
+            placed->advance = width;
+            placed->adjustment = adjustment;
+            placed->offset = shaped_.Offsets(cluster).front();
+            ++placed;
+            adjustment = run_.AdjustmentAfter(font_.AddWidth(glyph), run_.ToTenThousandths(width));
+        }
+        adjustment_ = adjustment;
+        const Cluster& last = clusters[count - 1];
+        leftNeighbour_ = characters.substr(last.firstChar, last.charCount);
+        return count;
+    }
+
+    // A cluster that PlaceAlones does not take.
+    void Place(const Cluster& cluster, bool inOrder) {
         const std::span<const GlyphId> glyphs = shaped_.Glyphs(cluster);
         const std::span<const int32_t> advances = shaped_.Advances(cluster);
         const std::span<const platform::GOFFSET> offsets = shaped_.Offsets(cluster);
@@ -128,21 +165,6 @@ private:
     template <typename T>
     static std::span<const T> Slice(const std::vector<T>& values, Range range) {
         return std::span(values).subspan(range.first, range.end - range.first);
-    }
-
-    // A glyph alone, from left to right, as most text has it: no kashida stretches it and nothing reorders it.
-    void PlaceAlone(const Cluster& cluster) {
-        const GlyphId glyph = shaped_.Glyphs(cluster).front();
-        const std::u16string_view text = TextOf(cluster);
-        if (!StandsForUnit(font_.tables, glyph, text)) {
-            RegisterGlyphText(font_, {&glyph, 1}, text, false);
-        }
-        pen_ = 0;
-        penTwips_ = 0;
-        const std::optional<int32_t> host = run_.HostAdvance(cluster.firstChar, cluster.firstChar + cluster.charCount);
-        AppendLast(glyph, host ? *host : run_.ToTwips(shaped_.Advances(cluster).front()),
-                   shaped_.Offsets(cluster).front());
-        leftNeighbour_ = text;
     }
 
     std::u16string_view TextOf(const Cluster& cluster) const {
@@ -315,8 +337,15 @@ bool TextRunBuffer::Shape(PDFFont& font, HDC context) {
     ClusterPlacer placer(*this, font, shaped_);
     const std::span<const Cluster> clusters = shaped_.Clusters();
     const bool inOrder = HasRightToLeftMark(clusters);
-    for (const Cluster& cluster : clusters) {
-        placer.Place(cluster, inOrder);
+    glyphs.reserve(shaped_.GlyphCount());
+    for (size_t i = 0; i < clusters.size(); ++i) {
+        if (!inOrder) {
+            i += placer.PlaceAlones(clusters.subspan(i));
+            if (i == clusters.size()) {
+                break;
+            }
+        }
+        placer.Place(clusters[i], inOrder);
     }
     if (inOrder) {
         placer.ShowInReadingOrder();

@@ -7,7 +7,7 @@ namespace qd {
 using platform::ScriptResult;
 
 bool ShapedText::Shape(std::u16string_view text, HDC context) {
-    clusters_.clear();
+    clusterCount_ = 0;
     glyphs_.clear();
     if (!Itemize(text)) {
         return false;
@@ -67,30 +67,39 @@ bool ShapedText::AppendGlyphs(std::u16string_view text, platform::SCRIPT_ANALYSI
 
 void ShapedText::AppendClusters(const platform::SCRIPT_ITEM& item, size_t firstGlyph) {
     const bool rightToLeft = item.a.IsRightToLeft();
-    const size_t firstCluster = clusters_.size();
+    const size_t firstCluster = clusterCount_;
     const size_t length = logClusters_.size();
+    const size_t glyphCount = glyphs_.size() - firstGlyph;
+    // There are no more clusters than units. They are written where they go, in room that the list keeps from one
+    // text to the next.
+    if (clusters_.size() < firstCluster + length) {
+        clusters_.resize(firstCluster + length);
+    }
+    Cluster* cluster = clusters_.data() + firstCluster;
+    const size_t* const leadingGlyphs = logClusters_.data();
     for (size_t begin = 0, end = 0; begin < length; begin = end) {
-        const size_t leading = logClusters_[begin];
-        while (end < length && logClusters_[end] == leading) {
+        const size_t leading = leadingGlyphs[begin];
+        while (end < length && leadingGlyphs[end] == leading) {
             ++end;
         }
         // The cluster's glyphs reach from its leading one to the leading one of the next cluster in reading order.
         size_t left = leading;
         size_t right = leading + 1;
         if (rightToLeft) {
-            left = end < length ? logClusters_[end] + 1 : 0;
+            left = end < length ? leadingGlyphs[end] + 1 : 0;
         } else {
-            right = end < length ? logClusters_[end] : glyphs_.size() - firstGlyph;
+            right = end < length ? leadingGlyphs[end] : glyphCount;
         }
-        clusters_.push_back({.firstChar = item.iCharPos + begin,
-                             .charCount = end - begin,
-                             .firstGlyph = firstGlyph + left,
-                             .glyphCount = right - left,
-                             .rightToLeft = rightToLeft,
-                             .leftmostOfItem = left == 0});
+        *cluster++ = {.firstChar = item.iCharPos + begin,
+                      .charCount = end - begin,
+                      .firstGlyph = firstGlyph + left,
+                      .glyphCount = right - left,
+                      .rightToLeft = rightToLeft,
+                      .leftmostOfItem = left == 0};
     }
+    clusterCount_ = static_cast<size_t>(cluster - clusters_.data());
     if (rightToLeft) {
-        std::ranges::reverse(std::span(clusters_).subspan(firstCluster));
+        std::ranges::reverse(std::span(clusters_).subspan(firstCluster, clusterCount_ - firstCluster));
     }
 }
 

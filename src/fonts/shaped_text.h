@@ -25,7 +25,8 @@ public:
     bool Shape(std::u16string_view text, HDC context);
 
     // From left to right.
-    std::span<const Cluster> Clusters() const { return clusters_; }
+    std::span<const Cluster> Clusters() const { return std::span(clusters_).first(clusterCount_); }
+    size_t GlyphCount() const { return glyphs_.size(); }
     // Those of one cluster, from left to right, in thousandths of an em.
     std::span<const uint16_t> Glyphs(const Cluster& cluster) const { return Slice(glyphs_, cluster); }
     std::span<const int32_t> Advances(const Cluster& cluster) const { return Slice(advances_, cluster); }
@@ -47,7 +48,8 @@ private:
     std::vector<size_t> visualToLogical_;
     std::vector<size_t> logClusters_;  // Of the item shaped last.
 
-    std::vector<Cluster> clusters_;
+    std::vector<Cluster> clusters_;  // The first `clusterCount_` hold those of the text.
+    size_t clusterCount_ = 0;
     std::vector<uint16_t> glyphs_;
     std::vector<int32_t> advances_;
     std::vector<platform::GOFFSET> offsets_;

@@ -83,16 +83,20 @@ private:
 
 ScriptResult MapCharacters(FontLookups& lookups, std::u16string_view text, std::span<uint16_t> glyphs,
                            std::span<size_t> logClusters, size_t& glyphCount) {
-    glyphCount = 0;
-    for (auto cluster = logClusters.begin(); !text.empty(); ++glyphCount) {
-        if (glyphCount == glyphs.size()) {
-            return ScriptResult::BufferTooSmall;
+    // Counted here, where the entries written cannot overwrite the count.
+    size_t count = 0;
+    ScriptResult result = ScriptResult::Ok;
+    for (auto cluster = logClusters.begin(); !text.empty(); ++count) {
+        if (count == glyphs.size()) {
+            result = ScriptResult::BufferTooSmall;
+            break;
         }
         const char32_t c = TakeCodePoint(text);
-        glyphs[glyphCount] = lookups.Glyph(c);
-        cluster = std::fill_n(cluster, Utf16Length(c), glyphCount);
+        glyphs[count] = lookups.Glyph(c);
+        cluster = std::fill_n(cluster, Utf16Length(c), count);
     }
-    return ScriptResult::Ok;
+    glyphCount = count;
+    return result;
 }
 
 // False when the shaper gives up, as it does on a font whose rules run away.

@@ -24,14 +24,17 @@ public:
             WriteInReadingOrder();
             return pen_.x;
         }
+        // Held here, where the bytes written cannot overwrite them, so that they are not read again for each glyph.
+        const std::span<const RunGlyph> glyphs = run_.glyphs;
+        const auto spansEnd = run_.spans.end();
         auto span = run_.spans.begin();
-        for (size_t i = 0; i < run_.glyphs.size(); ++i) {
-            if (span != run_.spans.end() && span->firstGlyph == i) {
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            if (span != spansEnd && span->firstGlyph == i) {
                 EndObject();
                 pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
             }
-            WriteGlyph(run_.glyphs[i]);
-            if (span != run_.spans.end() && span->endGlyph == i + 1) {
+            WriteGlyph(glyphs[i]);
+            if (span != spansEnd && span->endGlyph == i + 1) {
                 EndObject();
                 pdf_.EndActualText();
                 ++span;
@@ -59,7 +62,7 @@ private:
             }
             const size_t i = run_.readingOrder[place];
             const RunGlyph& glyph = run_.glyphs.at(i);
-            if (glyph.drawn && !glyph.IsMissing(run_.kind)) {
+            if (glyph.drawn && !glyph.IsMissing(kind_)) {
                 BeginObject(origins[i]);
                 WriteCode(glyph.code);
                 EndObject();
@@ -72,7 +75,7 @@ private:
     }
 
     void WriteGlyph(const RunGlyph& glyph) {
-        if (glyph.IsMissing(run_.kind)) {
+        if (glyph.IsMissing(kind_)) {
             EndObject();
         } else if (glyph.HasOffset()) {
             WriteApart(glyph);
@@ -86,18 +89,20 @@ private:
         if (glyph.adjustment < kLowestAdjustment) {
             EndObject();
         }
+        const int32_t adjustment = objectOpen_ ? glyph.adjustment : 0;
         if (!objectOpen_) {
             BeginObject(pen_);
-        } else if (glyph.adjustment != 0) {
-            // The string of an open object is open: it closes for the adjustment and opens again.
-            const bool literal = run_.kind == FontKind::WinAnsi;
-            char* at = Reserve(kLongestFixed + 2);
-            *at++ = literal ? ')' : '>';
-            at = WriteFixed(at, glyph.adjustment, kAdjustmentsPerGlyphUnit);
-            *at++ = literal ? '(' : '<';
-            pendingEnd_ = at;
         }
-        WriteCode(glyph.code);
+        // The adjustment and the code go in at one place, which is stored once.
+        char* at = Reserve(kLongestFixed + 2 + kLongestCode);
+        if (adjustment != 0) {
+            // The string of an open object is open: it closes for the adjustment and opens again.
+            const bool literal = kind_ == FontKind::WinAnsi;
+            *at++ = literal ? ')' : '>';
+            at = WriteFixed(at, adjustment, kAdjustmentsPerGlyphUnit);
+            *at++ = literal ? '(' : '<';
+        }
+        pendingEnd_ = WriteCode(at, glyph.code);
     }
 
     // In text space y grows upwards, as it does for the shaper.
@@ -109,27 +114,28 @@ private:
         EndObject();
     }
 
-    void WriteCode(uint16_t code) {
-        constexpr size_t kLongestCode = 4;
+    void WriteCode(uint16_t code) { pendingEnd_ = WriteCode(Reserve(kLongestCode), code); }
+
+    // At `at`, which has room for it. Returns where it ends.
+    char* WriteCode(char* at, uint16_t code) const {
         const auto byte = static_cast<uint8_t>(code);
-        char* at = Reserve(kLongestCode);
-        if (run_.kind == FontKind::WinAnsi) {
+        if (kind_ == FontKind::WinAnsi) {
             if (byte == '\\' || byte == '(' || byte == ')') {
                 *at++ = '\\';
             }
             *at++ = static_cast<char>(byte);
-        } else if (run_.kind == FontKind::Symbol) {
+        } else if (kind_ == FontKind::Symbol) {
             std::string digits;
             AppendHex(digits, {&byte, 1}, LetterCase::Lower);
             at = std::ranges::copy(digits, at).out;
         } else {
             at = WriteHex4(at, code);
         }
-        pendingEnd_ = at;
+        return at;
     }
 
     void BeginObject(TwipPoint at) {
-        const bool literal = run_.kind == FontKind::WinAnsi;
+        const bool literal = kind_ == FontKind::WinAnsi;
         Flush();
         pdf_.WriteTextState(state_, at);
         pdf_.BeginTextString(literal ? '(' : '<', literal ? ')' : '>');
@@ -158,8 +164,11 @@ private:
         }
     }
 
+    static constexpr size_t kLongestCode = 4;
+
     PDFExporter& pdf_;
     const TextRunBuffer& run_;
+    const FontKind kind_ = run_.kind;
     TextState state_;
     TwipPoint pen_;
     bool objectOpen_ = false;

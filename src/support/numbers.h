@@ -18,9 +18,11 @@ namespace qd {
 inline constexpr int32_t kTwipsPerPoint = 20;
 
 // Conversions that stop at the ends of the range instead of overflowing. Not-a-number gives 0.
+// Compared by value, as std::clamp does not: it takes the bounds by reference, which costs loads in a loop.
 constexpr int32_t ClampToInt(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value < kLowest ? kLowest : value > kHighest ? kHighest : value);
 }
 
 inline int32_t TruncateToInt(double value) {
