@@ -107,6 +107,9 @@ DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rul
             ParseStyleAttribute(element.GetAttribute(u"style"))};
 }
 
+// Defined here, so that a const record may leave its slots unset too.
+StyleRecord::StyleRecord() = default;
+
 StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance)
     : DrawingState(parent),
       parent_(&parent),
@@ -119,7 +122,7 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inhe
     }
     for (const SVGAttribute& attribute : declared_.element->GetAttributes()) {
         for (const NamedRow& row : RowsNamed(attribute.name)) {
-            properties_[row.row] = attribute.value;
+            properties_[row.row] = {attribute.value.data(), attribute.value.size()};
             ownAttributes_.set(row.row);
         }
     }
@@ -138,18 +141,20 @@ std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view na
 std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) const {
     const auto index = static_cast<size_t>(property);
     if (propertiesFound_[index]) {
-        return propertiesPresent_[index] ? std::optional(properties_[index]) : std::nullopt;
+        const Slot slot = properties_[index];
+        return propertiesPresent_[index] ? std::optional(std::u16string_view(slot.data, slot.size)) : std::nullopt;
     }
     std::optional<std::u16string_view> value =
         hasRules_ ? declared_.FindInRules(DefinitionOf(property).name) : std::nullopt;
     if (!value && ownAttributes_[index]) {
-        value = properties_[index];
+        value = std::u16string_view(properties_[index].data, properties_[index].size);
     }
     if (const std::optional<Inheritance> needed = kInheritanceNeeded[index];
         !value && needed && inheritance_ >= *needed) {
         value = parent_->FindProperty(property);
     }
-    properties_[index] = value.value_or(u"");
+    const std::u16string_view found = value.value_or(u"");
+    properties_[index] = {found.data(), found.size()};
     propertiesPresent_[index] = value.has_value();
     propertiesFound_[index] = true;
     return value;
