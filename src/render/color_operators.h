@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,10 +25,14 @@ private:
     struct Written {
         std::u16string paint;
         std::string operators;
+        uint64_t lastUse = 0;  // 0 while the slot holds nothing.
     };
 
     std::string_view operation_;
-    std::array<std::optional<Written>, 2> recent_;  // The latest first.
+    // Three, since shapes that alternate between a colour and "none" would push the previous colour out of two. The
+    // slots stay where they are, and the one used longest ago is written over.
+    std::array<Written, 3> recent_;
+    uint64_t uses_ = 0;
 };
 
 }  // namespace qd

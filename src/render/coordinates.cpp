@@ -4,6 +4,11 @@ namespace qd {
 
 void PDFExporter::WriteMatrix(const Matrix& m) {
     std::string& out = content_.Current();
+    // Every shape without a transform of its own writes this one: the bytes that the loop would give.
+    if (m == Matrix{}) {  // A zero of either sign is written "0".
+        out += "1 0 0 1 0 0 cm\n";
+        return;
+    }
     for (const float value : {m.a, m.b, m.c, m.d, m.e / kTwipsPerPoint, m.f / kTwipsPerPoint}) {
         AppendSignificant(out, value);
         out += ' ';

@@ -140,16 +140,18 @@ void AppendColor(std::string& out, const ColorTriple& color, std::string_view op
 }
 
 void PaintOperators::Append(std::string& out, std::u16string_view paint) {
-    auto* found =
-        std::ranges::find_if(recent_, [&](const auto& written) { return written && written->paint == paint; });
+    auto* found = std::ranges::find_if(
+        recent_, [&](const Written& written) { return written.lastUse != 0 && written.paint == paint; });
     if (found == recent_.end()) {
-        std::string operators;
-        AppendColor(operators, ParsePaintColor(paint), operation_);
-        found = recent_.end() - 1;
-        *found = Written{std::u16string(paint), std::move(operators)};
+        const ColorTriple color = ParsePaintColor(paint);  // Before a slot changes, as a paint may be unreadable.
+        found = std::ranges::min_element(recent_, {}, &Written::lastUse);
+        found->lastUse = 0;  // Holds nothing until both texts are in.
+        found->paint = paint;
+        found->operators.clear();
+        AppendColor(found->operators, color, operation_);
     }
-    std::rotate(recent_.begin(), found, found + 1);
-    out += recent_.front()->operators;
+    found->lastUse = ++uses_;
+    out += found->operators;
 }
 
 }  // namespace qd

@@ -181,22 +181,44 @@ void AppendSignificant(std::string& out, float value) {
     Digits buffer;
     const std::string_view scientific =
         ToChars(buffer, std::abs(finite), std::chars_format::scientific, kSignificantDigits - 1);
+    // "d.dddddddde+XX": the digits without their point and trailing zeros, of which the first is not zero.
     const size_t exponentMark = scientific.find('e');
-    const int integerDigits = ParseLeading<int>(scientific.substr(exponentMark + 1)).value_or(0) + 1;
-    std::string digits(scientific.substr(0, exponentMark));
-    digits.erase(digits.find('.'), 1);
-    digits.erase(digits.find_last_not_of('0') + 1);
-
-    if (integerDigits <= 0) {
-        digits.insert(0, "0." + std::string(-integerDigits, '0'));
-    } else if (static_cast<size_t>(integerDigits) < digits.size()) {
-        digits.insert(integerDigits, 1, '.');
-    } else {
-        digits.resize(integerDigits, '0');
+    std::array<char, kSignificantDigits> digits;
+    digits[0] = scientific[0];
+    std::ranges::copy(scientific.substr(2, exponentMark - 2), digits.begin() + 1);
+    ptrdiff_t digitCount = static_cast<ptrdiff_t>(exponentMark) - 1;
+    while (digitCount > 1 && digits[digitCount - 1] == '0') {
+        --digitCount;
     }
-    out += finite < 0 ? "-" : "";
-    out += digits;
-    out += integerDigits > kMostIntegerDigits ? ".0" : "";  // Readers reject an integer that overflows 64 bits.
+    int exponent = 0;
+    for (const char digit : scientific.substr(exponentMark + 2)) {
+        exponent = exponent * 10 + (digit - '0');
+    }
+    const int integerDigits = (scientific[exponentMark + 1] == '-' ? -exponent : exponent) + 1;
+
+    std::array<char, kFloatRoom> text;
+    char* at = text.data();
+    if (finite < 0) {
+        *at++ = '-';
+    }
+    char* const digitsEnd = digits.data() + digitCount;
+    if (integerDigits <= 0) {
+        at = std::ranges::copy(std::string_view("0."), at).out;
+        at = std::fill_n(at, -integerDigits, '0');
+        at = std::copy(digits.data(), digitsEnd, at);
+    } else if (integerDigits < digitCount) {
+        at = std::copy(digits.data(), digits.data() + integerDigits, at);
+        *at++ = '.';
+        at = std::copy(digits.data() + integerDigits, digitsEnd, at);
+    } else {
+        at = std::copy(digits.data(), digitsEnd, at);
+        at = std::fill_n(at, integerDigits - digitCount, '0');
+        if (integerDigits > kMostIntegerDigits) {
+            at =
+                std::ranges::copy(std::string_view(".0"), at).out;  // Readers reject an integer that overflows 64 bits.
+        }
+    }
+    out.append(text.data(), at);
 }
 
 std::string IntToText(int64_t value, int base) {

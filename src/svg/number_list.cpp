@@ -43,12 +43,42 @@ size_t NumberEnd(auto text, size_t start) {
     return end;
 }
 
+// The next number, when it is a sign and up to seven digits that nothing could continue, as most in paths and point
+// lists are; `text` is then moved past it. Read in one pass, with the value that the general way would give.
+template <typename Char>
+std::optional<float> TakeWholeNumber(std::basic_string_view<Char>& text) {
+    constexpr size_t kMostExactDigits = 7;
+    constexpr auto kMayContinue = [](Char c) {
+        return kIsPoint(c) || kIsExponentMark(c) || kIsWordCharacter(c) || kIsPercent(c);
+    };
+    size_t start = 0;
+    while (start < text.size() && !kMayBeginNumber(text[start])) {
+        ++start;
+    }
+    const size_t digits = IsAt(text, start, kIsSign) ? start + 1 : start;
+    int32_t value = 0;
+    size_t end = digits;
+    for (; end < text.size() && end - digits <= kMostExactDigits && IsDigit(text[end]); ++end) {
+        value = value * 10 + (text[end] - '0');
+    }
+    if (end == digits || end - digits > kMostExactDigits || IsAt(text, end, kMayContinue)) {
+        return std::nullopt;
+    }
+    const bool negative = text[start] == '-';
+    text.remove_prefix(end);
+    return negative ? -static_cast<float>(value) : static_cast<float>(value);  // "-0" keeps its sign.
+}
+
 // `percentOf` is what 100% stands for, where percentages are scaled.
 template <typename Char>
 void ParseNumbers(std::basic_string_view<Char> text, NumberTail tail, std::optional<float> percentOf,
                   std::vector<float>& numbers) {
     numbers.clear();
     while (true) {
+        if (const std::optional<float> whole = TakeWholeNumber(text)) {
+            numbers.push_back(*whole);
+            continue;
+        }
         const std::basic_string_view<Char> match = TakeNumber(text, tail);
         std::optional<float> value = ReadSmallInteger(match);
         value = value || match.empty() ? value : TryParseFloat(match);

@@ -54,25 +54,29 @@ constexpr auto kRowsInNameOrder = [] {
     return rows;
 }();
 
-// Bit n is set when a name of the table has n characters. Such names as "x", "cx" and "d" have lengths of none.
+// Where the names of each length begin in kRowsInNameOrder, which sorts them by length first. Such names as "x", "cx"
+// and "d" have lengths of none, and are told apart by these alone.
 constexpr size_t kMarkedLengths = 32;
-constexpr uint32_t kNameLengths = [] {
-    uint32_t lengths = 0;
-    for (const PropertyDefinition& definition : kPropertyTable) {
-        lengths |= uint32_t{1} << definition.name.size();
+constexpr auto kFirstOfLength = [] {
+    std::array<size_t, kMarkedLengths + 1> first{};
+    for (size_t length = 0; length <= kMarkedLengths; ++length) {
+        first[length] = static_cast<size_t>(
+            std::ranges::count_if(kRowsInNameOrder, [&](const NamedRow& row) { return row.name.size() < length; }));
     }
-    return lengths;
+    return first;
 }();
 static_assert(std::ranges::all_of(kPropertyTable, [](const auto& row) { return row.name.size() < kMarkedLengths; }));
 
 // The rows of the property table with that name: none, one, or the two that name no property.
 std::span<const NamedRow> RowsNamed(std::u16string_view name) {
-    if (name.size() >= kMarkedLengths || (kNameLengths >> name.size() & 1) == 0) {
+    if (name.size() >= kMarkedLengths) {
         return {};
     }
-    const auto* first = std::ranges::lower_bound(kRowsInNameOrder, name, kNameOrder, &NamedRow::name);
+    const auto* first = kRowsInNameOrder.begin() + kFirstOfLength[name.size()];
+    const auto* const end = kRowsInNameOrder.begin() + kFirstOfLength[name.size() + 1];
+    first = std::ranges::lower_bound(first, end, name, std::less{}, &NamedRow::name);
     const auto* last = first;
-    while (last != kRowsInNameOrder.end() && last->name == name) {
+    while (last != end && last->name == name) {
         ++last;
     }
     return {first, last};
@@ -107,6 +111,9 @@ DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rul
             ParseStyleAttribute(element.GetAttribute(u"style"))};
 }
 
+// Defined here, so that a const record may leave its slots unset too.
+StyleRecord::StyleRecord() = default;
+
 StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance)
     : DrawingState(parent),
       parent_(&parent),
@@ -119,7 +126,7 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inhe
     }
     for (const SVGAttribute& attribute : declared_.element->GetAttributes()) {
         for (const NamedRow& row : RowsNamed(attribute.name)) {
-            properties_[row.row] = attribute.value;
+            properties_[row.row] = {attribute.value.data(), attribute.value.size()};
             ownAttributes_.set(row.row);
         }
     }
@@ -138,18 +145,20 @@ std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view na
 std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) const {
     const auto index = static_cast<size_t>(property);
     if (propertiesFound_[index]) {
-        return propertiesPresent_[index] ? std::optional(properties_[index]) : std::nullopt;
+        const Slot slot = properties_[index];
+        return propertiesPresent_[index] ? std::optional(std::u16string_view(slot.data, slot.size)) : std::nullopt;
     }
     std::optional<std::u16string_view> value =
         hasRules_ ? declared_.FindInRules(DefinitionOf(property).name) : std::nullopt;
     if (!value && ownAttributes_[index]) {
-        value = properties_[index];
+        value = std::u16string_view(properties_[index].data, properties_[index].size);
     }
     if (const std::optional<Inheritance> needed = kInheritanceNeeded[index];
         !value && needed && inheritance_ >= *needed) {
         value = parent_->FindProperty(property);
     }
-    properties_[index] = value.value_or(u"");
+    const std::u16string_view found = value.value_or(u"");
+    properties_[index] = {found.data(), found.size()};
     propertiesPresent_[index] = value.has_value();
     propertiesFound_[index] = true;
     return value;

@@ -52,7 +52,7 @@ public:
         WithSize  // Width and height too, so that the size of a `use` reaches the `symbol` that it draws.
     };
 
-    StyleRecord() = default;
+    StyleRecord();
     StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance);
 
     std::optional<std::u16string_view> FindValue(std::u16string_view name) const;
@@ -84,8 +84,14 @@ private:
     bool hasRules_ = false;  // Whether `declared_` has more than the element's attributes.
     Inheritance inheritance_ = Inheritance::None;
     // Paint and text ask for the same properties again and again, and children ask their parent. The element's
-    // attributes are sorted into the table once; the rest is looked up when it is first asked for.
-    mutable std::array<std::u16string_view, kPropertyTable.size()> properties_;
+    // attributes are sorted into the table once; the rest is looked up when it is first asked for. A slot holds
+    // nothing until its bit of `ownAttributes_` or `propertiesFound_` is set: records are made for every element,
+    // which asks for few of them, so they are not cleared.
+    struct Slot {
+        const char16_t* data;
+        size_t size;
+    };
+    mutable std::array<Slot, kPropertyTable.size()> properties_;
     PropertySet ownAttributes_;  // Where `properties_` holds an attribute of the element until the property is found.
     mutable PropertySet propertiesFound_;
     mutable PropertySet propertiesPresent_;

@@ -1,5 +1,7 @@
 #include "svg/svg_parser.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -21,17 +23,24 @@ void Require(bool condition) {
     }
 }
 
-// Where the first NUL lies, or npos. A picture's data URI runs to megabytes, so this looks at four units at a time.
+// Where the first NUL lies, or npos. A picture's data URI runs to megabytes and a page holds thousands of short names
+// and values, so this looks at eight units at a time; the compiler turns it into its vector instructions.
 size_t FindNul(std::u16string_view text) {
-    constexpr size_t kUnits = sizeof(uint64_t) / sizeof(char16_t);
-    constexpr uint64_t kLowBits = 0x0001'0001'0001'0001;
-    constexpr uint64_t kHighBits = 0x8000'8000'8000'8000;
+    using Units = uint16_t __attribute__((vector_size(16)));
+    constexpr size_t kUnits = sizeof(Units) / sizeof(char16_t);
+    constexpr int kBitsPerUnit = 16;
     size_t start = 0;
     for (; start + kUnits <= text.size(); start += kUnits) {
-        uint64_t units = 0;
+        Units units;
         std::memcpy(&units, text.data() + start, sizeof units);
-        if (((units - kLowBits) & ~units & kHighBits) != 0) {
-            break;  // A unit among these four is 0.
+        const auto isNul = units == 0;  // All bits of a lane set where it is.
+        uint64_t halves[2];
+        std::memcpy(halves, &isNul, sizeof halves);
+        if (halves[0] != 0) {
+            return start + std::countr_zero(halves[0]) / kBitsPerUnit;
+        }
+        if (halves[1] != 0) {
+            return start + kUnits / 2 + std::countr_zero(halves[1]) / kBitsPerUnit;
         }
     }
     return text.find(u'\0', start);
@@ -61,6 +70,7 @@ private:
     // Where each record of a table starts. A record begins with its length.
     std::vector<size_t> IndexRecords(dom::Table table) const {
         std::vector<size_t> starts;
+        starts.reserve(std::min<size_t>(table.count, block_.size() / sizeof(uint32_t)));  // Each takes its length.
         for (size_t next = table.offset; starts.size() < table.count;) {
             const uint32_t length = block_.U32(next);
             Require(length >= sizeof length && block_.Has(next, length));
@@ -72,6 +82,7 @@ private:
 
     void IndexStrings(dom::Table table) {
         storage_ = std::make_shared<std::u16string>(block_.From(table.offset).WideUnits());
+        strings_.reserve(std::min<size_t>(table.count, storage_->size()));  // Each takes its NUL.
         for (std::u16string_view rest = *storage_; strings_.size() < table.count;) {
             const size_t length = FindNul(rest);
             Require(length != std::u16string_view::npos);
