@@ -43,11 +43,7 @@ size_t DecodeGroupsOneByOne(std::u16string_view text, size_t done, uint8_t* out)
         if ((first | second | third | fourth) < 0) {
             break;
         }
-        const auto bits = static_cast<uint32_t>(first << 18 | second << 12 | third << 6 | fourth);
-        uint8_t* group = out + done / kGroupUnits * kGroupBytes;
-        group[0] = static_cast<uint8_t>(bits >> 16);
-        group[1] = static_cast<uint8_t>(bits >> 8);
-        group[2] = static_cast<uint8_t>(bits);
+        PutBase64Group(out + done / kGroupUnits * kGroupBytes, first, second, third, fourth);
     }
     return done;
 }

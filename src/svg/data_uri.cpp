@@ -59,10 +59,7 @@ std::string DecodeBase64After(Bytes before, std::string_view text) {
         if ((first | value | third | fourth) < 0) {
             break;
         }
-        const auto bits = static_cast<uint32_t>(first << 18 | value << 12 | third << 6 | fourth);
-        decoded[length] = static_cast<char>(bits >> 16);
-        decoded[length + 1] = static_cast<char>(bits >> 8);
-        decoded[length + 2] = static_cast<char>(bits);
+        PutBase64Group(decoded + length, first, value, third, fourth);
         second = value;
     }
     for (; group < text.size(); group += 4) {
@@ -73,10 +70,7 @@ std::string DecodeBase64After(Bytes before, std::string_view text) {
             const int value = valueAt(1);
             const int third = valueAt(2);
             if (const int first = valueAt(0), fourth = valueAt(3); (first | value | third | fourth) >= 0) {
-                const auto bits = static_cast<uint32_t>(first << 18 | value << 12 | third << 6 | fourth);
-                bytes[length] = static_cast<char>(bits >> 16);
-                bytes[length + 1] = static_cast<char>(bits >> 8);
-                bytes[length + 2] = static_cast<char>(bits);
+                PutBase64Group(bytes.data() + length, first, value, third, fourth);
                 length += 3;
                 second = value;
                 continue;
