@@ -13,8 +13,9 @@ struct SVGAttribute {
     std::u16string_view value;
 };
 
-// The strings of one page. Names, values and texts are views into them, which every node keeps alive.
-using PageStrings = std::shared_ptr<const std::u16string>;
+// What holds the strings of one page: its DOM block, or a copy of their units. Names, values and texts are views into
+// them, which every node keeps alive.
+using PageStrings = std::shared_ptr<const void>;
 
 class SVGElement;
 using SVGElementPtr = std::shared_ptr<SVGElement>;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 
 #include "support/global_memory_block.h"
 
@@ -48,11 +51,12 @@ size_t FindNul(std::u16string_view text) {
 
 class TreeBuilder {
 public:
-    explicit TreeBuilder(Bytes bytes) : block_(bytes, std::endian::little), indexBudget_(bytes.size()) {
+    // `holder`, when there is one, keeps `bytes` alive, so that the strings can be read where they are.
+    TreeBuilder(Bytes bytes, PageStrings holder) : block_(bytes, std::endian::little), indexBudget_(bytes.size()) {
         const auto header = block_.Record<dom::Header>(0);
         nodes_ = IndexRecords(header.nodes);
         attributes_ = IndexRecords(header.attributes);
-        IndexStrings(header.strings);
+        IndexStrings(header.strings, std::move(holder));
         built_.resize(nodes_.size());
     }
 
@@ -80,10 +84,21 @@ private:
         return starts;
     }
 
-    void IndexStrings(dom::Table table) {
-        storage_ = std::make_shared<std::u16string>(block_.From(table.offset).WideUnits());
-        strings_.reserve(std::min<size_t>(table.count, storage_->size()));  // Each takes its NUL.
-        for (std::u16string_view rest = *storage_; strings_.size() < table.count;) {
+    void IndexStrings(dom::Table table, PageStrings holder) {
+        const ByteReader part = block_.From(table.offset);
+        const uint8_t* const start = part.Slice(0, part.size()).data();
+        std::u16string_view units;
+        if (holder && std::endian::native == std::endian::little &&
+            reinterpret_cast<uintptr_t>(start) % alignof(char16_t) == 0) {
+            units = {reinterpret_cast<const char16_t*>(start), part.size() / sizeof(char16_t)};
+            storage_ = std::move(holder);
+        } else {
+            auto copy = std::make_shared<const std::u16string>(part.WideUnits());
+            units = *copy;
+            storage_ = std::move(copy);
+        }
+        strings_.reserve(std::min<size_t>(table.count, units.size()));  // Each takes its NUL.
+        for (std::u16string_view rest = units; strings_.size() < table.count;) {
             const size_t length = FindNul(rest);
             Require(length != std::u16string_view::npos);
             strings_.push_back(rest.substr(0, length));
@@ -165,14 +180,26 @@ SVGElementPtr SVGParser::Parse(HGLOBAL page, size_t size) const {
         return nullptr;
     }
     GlobalUnlock(handle);  // A parser may leave its own lock on the block.
-    GlobalMemoryBlock block(handle, GlobalMemoryBlock::Ownership::Owned);
-    const ByteReader bytes = block.Reader();
-    return BuildTree(bytes.Slice(0, bytes.size()));
+    // The tree reads its strings in the block, which it keeps until its last node goes.
+    std::shared_ptr<GlobalMemoryBlock> block;
+    try {
+        block = std::make_shared<GlobalMemoryBlock>();
+    } catch (const std::bad_alloc&) {
+        GlobalFree(handle);
+        throw;
+    }
+    block->Attach(handle, GlobalMemoryBlock::Ownership::Owned);
+    const ByteReader bytes = block->Reader();
+    return Build(bytes.Slice(0, bytes.size()), std::move(block));
 }
 
 SVGElementPtr SVGParser::BuildTree(Bytes block) {
+    return Build(block, nullptr);
+}
+
+SVGElementPtr SVGParser::Build(Bytes block, PageStrings holder) {
     try {
-        return TreeBuilder(block).BuildRoot();
+        return TreeBuilder(block, std::move(holder)).BuildRoot();
     } catch (const std::out_of_range&) {
         return nullptr;
     }

@@ -22,6 +22,9 @@ public:
     static SVGElementPtr BuildTree(Bytes block);
 
 private:
+    // `holder`, when there is one, keeps `block` alive as long as the tree.
+    static SVGElementPtr Build(Bytes block, PageStrings holder);
+
     platform::HMODULE module_;
     decltype(&DOM_Parse) parse_;
 };
