@@ -24,7 +24,7 @@ struct PageSource {
 HGLOBAL ProvidePage(uint32_t number, uint32_t /*callbackData*/) {
     pageSource.current = number <= pageSource.paths.size() ? number : 0;
     try {
-        return pageSource.current != 0 ? MakeBlock(ReadWholeFile(pageSource.paths[number - 1])).release() : nullptr;
+        return pageSource.current != 0 ? ReadFileBlock(pageSource.paths[number - 1]).release() : nullptr;
     } catch (...) {
         // Null would pass for the end of the document. An empty block fails the export.
         pageSource.failure = std::current_exception();

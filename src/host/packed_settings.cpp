@@ -1,7 +1,12 @@
 #include "host/packed_settings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <system_error>
 #include <utility>
 
 #include "host/input.h"
@@ -85,6 +90,26 @@ OwnedBlock MakeBlock(std::string_view bytes) {
     }
     GlobalUnlock(block.get());
     return block;
+}
+
+OwnedBlock ReadFileBlock(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+    if (!error && size != 0 && size <= std::numeric_limits<uint32_t>::max()) {
+        const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+        OwnedBlock block(file ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr);
+        if (block) {
+            auto* data = static_cast<char*>(GlobalLock(block.get()));
+            const bool whole = data != nullptr && std::fread(data, 1, size, file.get()) == size &&
+                               std::fgetc(file.get()) == EOF && std::ferror(file.get()) == 0;
+            GlobalUnlock(block.get());
+            if (whole) {
+                return block;
+            }
+        }
+    }
+    // A pipe, an empty file, or one that changed while it was read.
+    return MakeBlock(ReadWholeFile(path));
 }
 
 PackedSettings::PackedSettings(const Document& document) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "host/document.h"
@@ -10,6 +11,8 @@ namespace qd::host {
 
 // A global memory block with a copy of the bytes.
 OwnedBlock MakeBlock(std::string_view bytes);
+// A block with a file's bytes. A regular file is read straight into it; anything else through ReadWholeFile.
+OwnedBlock ReadFileBlock(const std::string& path);
 
 // The settings record for a document, and all that it points to. The document must outlive it. The page callback is
 // left for the caller to set.
