@@ -59,28 +59,59 @@ public:
         if (count == 0) {
             return 0;
         }
-        // Written through a pointer of their own, so that nothing that the loop reads needs reading again.
+        // Written through a pointer of their own, and all that the loop reads is held in locals, so that no store
+        // makes it read anything again. Only registering a text and adding a width change the font; the font's
+        // lists are taken again after either.
         const size_t first = run_.glyphs.size();
         run_.glyphs.resize(first + count);
         RunGlyph* placed = run_.glyphs.data() + first;
         const std::u16string_view characters = run_.Characters();
+        const std::span<const int32_t> hostAdvances = run_.HostAdvances();
+        const std::span<const GlyphId> glyphs = shaped_.AllGlyphs();
+        const std::span<const int32_t> advances = shaped_.AllAdvances();
+        const std::span<const platform::GOFFSET> offsets = shaped_.AllOffsets();
+        const int32_t fixedWidth = font_.tables.fixedWidth;
+        std::span<const uint32_t> unicodes = font_.tables.unicodeOfGlyph;
+        std::span<const std::optional<int32_t>> widths = font_.usedWidths.Known();
         int32_t adjustment = adjustment_;
         for (const Cluster& cluster : clusters.first(count)) {
-            const GlyphId glyph = shaped_.Glyphs(cluster).front();
-            // The clusters divide the characters among them.
-            const std::u16string_view text(characters.data() + cluster.firstChar, cluster.charCount);
-            if (!StandsForUnit(font_.tables, glyph, text)) {
-                RegisterGlyphText(font_, {&glyph, 1}, text, false);
+            const GlyphId glyph = glyphs[cluster.firstGlyph];
+            const size_t firstChar = cluster.firstChar;
+            const size_t charCount = cluster.charCount;
+            // The clusters divide the characters among them. One glyph for one unit is StandsForUnit's case.
+            const bool standsForUnit = charCount == 1 && glyph != 0 && glyph < unicodes.size() &&
+                                       characters[firstChar] != FontTables::kUnused &&
+                                       unicodes[glyph] == characters[firstChar];
+            if (!standsForUnit) {
+                RegisterGlyphText(font_, {&glyph, 1}, characters.substr(firstChar, charCount), false);
+                unicodes = font_.tables.unicodeOfGlyph;
+                widths = font_.usedWidths.Known();
             }
-            const std::optional<int32_t> host =
-                run_.HostAdvance(cluster.firstChar, cluster.firstChar + cluster.charCount);
-            const int32_t width = host ? *host : run_.ToTwips(shaped_.Advances(cluster).front());
-            placed->code = ShownGlyph(font_.tables, glyph);
+            int32_t width = 0;
+            if (charCount == 1 && firstChar < hostAdvances.size()) {
+                width = hostAdvances[firstChar];
+            } else {
+                const std::optional<int32_t> host = run_.HostAdvance(firstChar, firstChar + charCount);
+                width = host ? *host : run_.ToTwips(advances[cluster.firstGlyph]);
+            }
+            const bool known = glyph < unicodes.size();  // ShownGlyph's test.
+            placed->code = known ? glyph : 0;
             placed->advance = width;
             placed->adjustment = adjustment;
-            placed->offset = shaped_.Offsets(cluster).front();
+            placed->offset = offsets[cluster.firstGlyph];
             ++placed;
-            adjustment = run_.AdjustmentAfter(font_.AddWidth(glyph), run_.ToTenThousandths(width));
+            // As PDFFont::AddWidth gives it.
+            int32_t fontWidth = fixedWidth;
+            if (fixedWidth == 0) {
+                if (known && glyph < widths.size() && widths[glyph]) {
+                    fontWidth = *widths[glyph];
+                } else {
+                    fontWidth = font_.AddWidth(glyph);
+                    unicodes = font_.tables.unicodeOfGlyph;
+                    widths = font_.usedWidths.Known();
+                }
+            }
+            adjustment = run_.AdjustmentAfter(fontWidth, run_.ToTenThousandths(width));
         }
         adjustment_ = adjustment;
         const Cluster& last = clusters[count - 1];

@@ -31,6 +31,10 @@ public:
     std::span<const uint16_t> Glyphs(const Cluster& cluster) const { return Slice(glyphs_, cluster); }
     std::span<const int32_t> Advances(const Cluster& cluster) const { return Slice(advances_, cluster); }
     std::span<const platform::GOFFSET> Offsets(const Cluster& cluster) const { return Slice(offsets_, cluster); }
+    // Those of all clusters, where a cluster's `firstGlyph` finds its own.
+    std::span<const uint16_t> AllGlyphs() const { return glyphs_; }
+    std::span<const int32_t> AllAdvances() const { return advances_; }
+    std::span<const platform::GOFFSET> AllOffsets() const { return offsets_; }
 
 private:
     template <typename T>

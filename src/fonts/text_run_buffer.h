@@ -78,6 +78,8 @@ public:
     std::u16string_view Characters() const { return characters_; }
     // That of the characters in a range of units. Nothing where the page leaves it to the font.
     std::optional<int32_t> HostAdvance(size_t first, size_t end) const { return SumOfAdvances(advances_, first, end); }
+    // From each of the first units to the next, as far as the page gives them.
+    std::span<const int32_t> HostAdvances() const { return advances_; }
     bool IsBlank() const { return characters_.find_first_not_of(u' ') == std::u16string::npos; }
     bool NoShaping() const { return noShaping_; }
 
