@@ -26,6 +26,11 @@ public:
         }
         // Held here, where the bytes written cannot overwrite them, so that they are not read again for each glyph.
         const std::span<const RunGlyph> glyphs = run_.glyphs;
+        if (run_.spans.empty()) {
+            WriteGlyphs(glyphs);
+            EndObject();
+            return pen_.x;
+        }
         const auto spansEnd = run_.spans.end();
         auto span = run_.spans.begin();
         for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -74,6 +79,41 @@ private:
         }
     }
 
+    // Glyphs that no span marks, as WriteGlyph writes each. Most go into the open string: for those, the pen and the
+    // string's end are kept in locals, which the bytes written cannot overwrite, and the others go to WriteGlyph.
+    void WriteGlyphs(std::span<const RunGlyph> glyphs) {
+        const FontKind kind = kind_;
+        const bool literal = kind == FontKind::WinAnsi;
+        const bool plainCodes = kind != FontKind::Symbol;
+        const char closing = literal ? ')' : '>';
+        const char opening = literal ? '(' : '<';
+        char* const last = pending_.data() + pending_.size() - (kLongestFixed + 2 + kLongestCode);
+        bool open = objectOpen_;
+        int32_t x = pen_.x;
+        char* at = pendingEnd_;
+        for (const RunGlyph& glyph : glyphs) {
+            if (open && plainCodes && glyph.drawn && !glyph.IsMissing(kind) && !glyph.HasOffset() &&
+                glyph.adjustment >= kLowestAdjustment && at <= last) {
+                if (glyph.adjustment != 0) {
+                    *at++ = closing;
+                    at = WriteFixed(at, glyph.adjustment, kAdjustmentsPerGlyphUnit);
+                    *at++ = opening;
+                }
+                at = WritePlainCode(at, glyph.code, literal);
+                x = ClampToInt(int64_t{x} + glyph.advance);
+                continue;
+            }
+            pen_.x = x;
+            pendingEnd_ = at;
+            WriteGlyph(glyph);
+            open = objectOpen_;
+            x = pen_.x;
+            at = pendingEnd_;
+        }
+        pen_.x = x;
+        pendingEnd_ = at;
+    }
+
     void WriteGlyph(const RunGlyph& glyph) {
         if (glyph.IsMissing(kind_)) {
             EndObject();
@@ -118,19 +158,25 @@ private:
 
     // At `at`, which has room for it. Returns where it ends.
     char* WriteCode(char* at, uint16_t code) const {
-        const auto byte = static_cast<uint8_t>(code);
-        if (kind_ == FontKind::WinAnsi) {
-            if (byte == '\\' || byte == '(' || byte == ')') {
-                *at++ = '\\';
-            }
-            *at++ = static_cast<char>(byte);
-        } else if (kind_ == FontKind::Symbol) {
+        if (kind_ == FontKind::Symbol) {
+            const auto byte = static_cast<uint8_t>(code);
             std::string digits;
             AppendHex(digits, {&byte, 1}, LetterCase::Lower);
-            at = std::ranges::copy(digits, at).out;
-        } else {
-            at = WriteHex4(at, code);
+            return std::ranges::copy(digits, at).out;
         }
+        return WritePlainCode(at, code, kind_ == FontKind::WinAnsi);
+    }
+
+    // The code of a font that is no symbol font: a byte of a literal string, or four hex digits.
+    static char* WritePlainCode(char* at, uint16_t code, bool literal) {
+        if (!literal) {
+            return WriteHex4(at, code);
+        }
+        const auto byte = static_cast<uint8_t>(code);
+        if (byte == '\\' || byte == '(' || byte == ')') {
+            *at++ = '\\';
+        }
+        *at++ = static_cast<char>(byte);
         return at;
     }
 

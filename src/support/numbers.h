@@ -37,9 +37,9 @@ std::string FormatFixed(int64_t value, int32_t divisor);
 void AppendFixed(std::string& out, int64_t value, int32_t divisor);
 // Room for what WriteFixed writes: a sign, 19 digits, the point and the ten decimals that a divisor below 2^31 needs.
 inline constexpr size_t kLongestFixed = 32;
-// The same, written at `at` for a divisor above 0. Returns where the text ends. Inline, so that a divisor that is
-// known where it is called needs no division.
-inline char* WriteFixed(char* at, int64_t value, int32_t divisor) {
+// The same, written at `at` for a divisor above 0. Returns where the text ends. Always inline, so that a divisor that
+// is known where it is called needs no division.
+[[gnu::always_inline]] inline char* WriteFixed(char* at, int64_t value, int32_t divisor) {
     // The digits of the numbers from 00 to 99, one pair after the other.
     static constexpr std::array<char, 200> kDigitPairs = [] {
         std::array<char, 200> pairs{};
