@@ -32,8 +32,11 @@ std::optional<uint32_t> FourDigits(const char16_t* at) {
         if (((digits | (digits + kToHighBit)) & kHighBits) != 0) {
             return std::nullopt;
         }
-        return static_cast<uint32_t>((digits & 0xF) * 1000 + (digits >> 16 & 0xF) * 100 + (digits >> 32 & 0xF) * 10 +
-                                     (digits >> 48 & 0xF));
+        // Each unit is now a digit alone, the first in the lowest. Ten times each plus the next makes the first two
+        // digits' value in the lowest unit, and the last two's in the third.
+        constexpr uint64_t kUnit = 0xFFFF;
+        const uint64_t pairs = digits * 10 + (digits >> 16);
+        return static_cast<uint32_t>((pairs & kUnit) * 100 + (pairs >> 32 & kUnit));
     }
 }
 
@@ -100,7 +103,16 @@ void ReadPositionList(std::u16string_view list, std::string& scratch, std::vecto
     float* number = first;
     const char16_t* at = list.data();
     const char16_t* const end = at + list.size();
+    constexpr ptrdiff_t kFour = 4;
     while (true) {
+        // Most words are four digits and a space, as TakeWholeNumber reads them.
+        if (end - at > kFour && at[kFour] == u' ') {
+            if (const std::optional<uint32_t> four = FourDigits(at)) {
+                *number++ = static_cast<float>(*four);
+                at += kFour + 1;
+                continue;
+            }
+        }
         while (at != end && IsSeparator(*at)) {
             ++at;
         }
