@@ -7,6 +7,9 @@
 namespace qd {
 namespace {
 
+// An adjustment has one decimal, so that WriteTenths writes it.
+static_assert(kAdjustmentsPerGlyphUnit == 10);
+
 // After a gap of more than 30 em, a new text object begins instead.
 constexpr int32_t kLowestAdjustment = -30 * kGlyphSpaceEm * kAdjustmentsPerGlyphUnit;
 
@@ -96,7 +99,7 @@ private:
                 glyph.adjustment >= kLowestAdjustment && at <= last) {
                 if (glyph.adjustment != 0) {
                     *at++ = closing;
-                    at = WriteFixed(at, glyph.adjustment, kAdjustmentsPerGlyphUnit);
+                    at = WriteTenths(at, glyph.adjustment);
                     *at++ = opening;
                 }
                 at = WritePlainCode(at, glyph.code, literal);
@@ -139,7 +142,7 @@ private:
             // The string of an open object is open: it closes for the adjustment and opens again.
             const bool literal = kind_ == FontKind::WinAnsi;
             *at++ = literal ? ')' : '>';
-            at = WriteFixed(at, adjustment, kAdjustmentsPerGlyphUnit);
+            at = WriteTenths(at, adjustment);
             *at++ = literal ? '(' : '<';
         }
         pendingEnd_ = WriteCode(at, glyph.code);

@@ -124,6 +124,10 @@ std::string FormatFixed(int64_t value, int32_t divisor) {
     return text;
 }
 
+char* WriteLongTenths(char* at, int32_t value) {
+    return WriteFixed(at, value, 10);
+}
+
 void AppendFixed(std::string& out, int64_t value, int32_t divisor) {
     std::array<char, kLongestFixed> text{};
     out.append(text.data(), WriteFixed(text.data(), value, divisor));

@@ -35,20 +35,20 @@ inline int32_t TruncateToInt(double value) {
 std::string FormatFixed(int64_t value, int32_t divisor);
 // The same, written at the end of `out`.
 void AppendFixed(std::string& out, int64_t value, int32_t divisor);
+// The digits of the numbers from 00 to 99, one pair after the other.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t i = 0; i < pairs.size(); i += 2) {
+        pairs[i] = static_cast<char>('0' + i / 20);
+        pairs[i + 1] = static_cast<char>('0' + i / 2 % 10);
+    }
+    return pairs;
+}();
 // Room for what WriteFixed writes: a sign, 19 digits, the point and the ten decimals that a divisor below 2^31 needs.
 inline constexpr size_t kLongestFixed = 32;
 // The same, written at `at` for a divisor above 0. Returns where the text ends. Always inline, so that a divisor that
 // is known where it is called needs no division.
 [[gnu::always_inline]] inline char* WriteFixed(char* at, int64_t value, int32_t divisor) {
-    // The digits of the numbers from 00 to 99, one pair after the other.
-    static constexpr std::array<char, 200> kDigitPairs = [] {
-        std::array<char, 200> pairs{};
-        for (size_t i = 0; i < pairs.size(); i += 2) {
-            pairs[i] = static_cast<char>('0' + i / 20);
-            pairs[i + 1] = static_cast<char>('0' + i / 2 % 10);
-        }
-        return pairs;
-    }();
     constexpr size_t kMostDigits = 20;  // Of the largest 64-bit number.
     if (value < 0) {
         *at++ = '-';
@@ -88,6 +88,38 @@ inline constexpr size_t kLongestFixed = 32;
     // A digit after the point is not zero: by the time the loop gives up, the first non-zero remainder has shown.
     while (at[-1] == '0') {
         --at;
+    }
+    return at;
+}
+
+// WriteFixed(at, value, 10), not inline.
+char* WriteLongTenths(char* at, int32_t value);
+// The same: the text of an adjustment between glyphs, which nearly always has three digits at most before its point.
+[[gnu::always_inline]] inline char* WriteTenths(char* at, int32_t value) {
+    constexpr uint32_t kShortBelow = 10000;
+    const uint32_t magnitude = value < 0 ? 0 - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    if (magnitude >= kShortBelow) {
+        return WriteLongTenths(at, value);
+    }
+    if (value < 0) {
+        *at++ = '-';
+    }
+    const uint32_t whole = magnitude / 10;
+    const uint32_t tenth = magnitude % 10;
+    if (whole >= 100) {
+        *at++ = static_cast<char>('0' + whole / 100);
+        std::memcpy(at, &kDigitPairs[2 * (whole % 100)], 2);
+        at += 2;
+    } else if (whole >= 10) {
+        std::memcpy(at, &kDigitPairs[2 * whole], 2);
+        at += 2;
+    } else {
+        *at++ = static_cast<char>('0' + whole);
+    }
+    if (tenth != 0) {
+        at[0] = '.';
+        at[1] = static_cast<char>('0' + tenth);
+        at += 2;
     }
     return at;
 }

@@ -43,6 +43,25 @@ TEST(Numbers, FixedPointIsCutNotRounded) {
     }
 }
 
+TEST(Numbers, TenthsAreWrittenAsAnyFixedPointNumber) {
+    const auto fixed = [](int32_t value) {
+        std::array<char, kLongestFixed> text{};
+        return std::string(text.data(), WriteFixed(text.data(), value, 10));
+    };
+    const auto tenths = [](int32_t value) {
+        std::array<char, kLongestFixed> text{};
+        return std::string(text.data(), WriteTenths(text.data(), value));
+    };
+    std::vector<int32_t> values = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    for (int32_t value = -100000; value <= 100000; ++value) {
+        values.push_back(value);
+    }
+    for (const int32_t value : values) {
+        ASSERT_EQ(tenths(value), fixed(value)) << value;
+    }
+    EXPECT_EQ(tenths(-2993), "-299.3");
+}
+
 TEST(Numbers, HexCodesHaveFourUpperCaseDigits) {
     std::string text;
     for (const uint16_t code : {0x0000, 0x09AF, 0xBEEF, 0xFFFF}) {
