@@ -34,31 +34,45 @@ uint16_t NominalGlyph(hb_font_t* font, char32_t c) {
     return hb_font_get_nominal_glyph(font, c, &glyph) != 0 ? ToGlyphId(glyph) : 0;
 }
 
-// What the font used last gives the characters and glyphs of unshaped text, which repeat from one run to the next. A
-// font never changes, and the reference held keeps its address from passing to another font.
+// What the fonts used last give the characters and glyphs of unshaped text, which repeat from one run to the next, and
+// a page switches between a few fonts all the time. A font never changes, and the reference held keeps its address
+// from passing to another font.
 class FontLookups {
 public:
-    // Drops what another font gave.
+    FontLookups() = default;
+    FontLookups(const FontLookups&) = delete;
+    FontLookups& operator=(const FontLookups&) = delete;
+
+    // Takes up the lookups of `font`, which is not null. Where no table has them, they replace those of the font that
+    // was taken up first of those held.
     void Use(hb_font_t* font) {
-        if (font_.get() != font) {
-            font_.reset(hb_font_reference(font));
-            glyphs_.fill({});
-            advances_.fill({});
+        if (current_->font.get() == font) {
+            return;
         }
+        const auto held = std::ranges::find(tables_, font, [](const Table& table) { return table.font.get(); });
+        if (held != tables_.end()) {
+            current_ = &*held;
+            return;
+        }
+        current_ = &tables_[next_];
+        next_ = (next_ + 1) % kFonts;
+        current_->font.reset(hb_font_reference(font));
+        current_->glyphs.fill({});
+        current_->advances.fill({});
     }
 
     uint16_t Glyph(char32_t c) {
-        CharSlot& slot = glyphs_[c % kSlots];
+        CharSlot& slot = current_->glyphs[c % kSlots];
         if (slot.c != c) {
-            slot = {c, NominalGlyph(font_.get(), c)};
+            slot = {c, NominalGlyph(current_->font.get(), c)};
         }
         return slot.glyph;
     }
 
     int32_t Advance(uint16_t glyph) {
-        GlyphSlot& slot = advances_[glyph % kSlots];
+        GlyphSlot& slot = current_->advances[glyph % kSlots];
         if (slot.glyph != glyph) {
-            slot = {glyph, hb_font_get_glyph_h_advance(font_.get(), glyph)};
+            slot = {glyph, hb_font_get_glyph_h_advance(current_->font.get(), glyph)};
         }
         return slot.advance;
     }
@@ -66,6 +80,8 @@ public:
 private:
     // Latin text, with its extensions, falls into slots of its own.
     static constexpr size_t kSlots = 0x200;
+    // Regular, bold, italic and a few sizes of each.
+    static constexpr size_t kFonts = 8;
     static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
     struct CharSlot {
         char32_t c = kNone;
@@ -75,10 +91,15 @@ private:
         uint32_t glyph = kNone;
         int32_t advance = 0;
     };
+    struct Table {
+        Owned<hb_font_t, hb_font_destroy> font;
+        std::array<CharSlot, kSlots> glyphs;
+        std::array<GlyphSlot, kSlots> advances;
+    };
 
-    Owned<hb_font_t, hb_font_destroy> font_;
-    std::array<CharSlot, kSlots> glyphs_;
-    std::array<GlyphSlot, kSlots> advances_;
+    std::array<Table, kFonts> tables_;
+    Table* current_ = tables_.data();
+    size_t next_ = 0;  // The table that the next font takes.
 };
 
 ScriptResult MapCharacters(FontLookups& lookups, std::u16string_view text, std::span<uint16_t> glyphs,
