@@ -67,7 +67,12 @@ std::vector<uint32_t> ReadCollectionOffsets(const FontData& data) {
 
 uint32_t TableChecksum(Bytes table) {
     uint32_t sum = 0;
-    for (size_t i = 0; i < table.size(); ++i) {
+    size_t i = 0;
+    // The sum of the big-endian words, a word at a time; a last word that is cut short counts as padded with zeros.
+    for (; i + kWordSize <= table.size(); i += kWordSize) {
+        sum += uint32_t{table[i]} << 24 | uint32_t{table[i + 1]} << 16 | uint32_t{table[i + 2]} << 8 | table[i + 3];
+    }
+    for (; i < table.size(); ++i) {
         sum += uint32_t{table[i]} << 8 * (kWordSize - 1 - i % kWordSize);
     }
     return sum;
