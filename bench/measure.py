@@ -1,6 +1,6 @@
 """Times qdpdf against the floor, which is what zlib alone needs for the document's streams, and against rsvg-convert.
 
-With valgrind installed, it also counts instructions: all those of the qdpdf process, against those that zlib's deflate
+With valgrind installed, it also counts instructions: all those of the qdpdf process, against those that zlib's
 functions execute when Python compresses the same streams again. Unlike the time, the count does not depend on what
 else the machine is doing.
 
@@ -49,10 +49,16 @@ def deflating(pdf):
     return lambda: [zlib.compress(stream, 9) for stream in streams]
 
 
-def instructions(folder, *arguments, only=None):
-    """What callgrind counts for the command, or for the functions that match `only` and what they call."""
+# The zlib calls that zlib.compress makes, by their exact names. Callgrind turns counting on when one is entered and off
+# when it is left, and again for a call that matches inside: a pattern such as "deflate*" would also match deflateReset,
+# which deflateInit2_ calls, and so leave out the clearing of the hash table that follows it.
+ZLIB_CALLS = ("deflateInit2_", "deflate", "deflateEnd")
+
+
+def instructions(folder, *arguments, only=()):
+    """What callgrind counts for the command, or for the functions named in `only` and what they call."""
     report = folder / "callgrind.out"
-    options = [f"--toggle-collect={only}"] if only else []
+    options = [f"--toggle-collect={name}" for name in only]
     subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={report}", *options, *map(str, arguments)],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return int(re.search(r"^(?:summary|totals): (\d+)", report.read_text(), re.MULTILINE)[1])
@@ -85,7 +91,7 @@ def main(qdpdf, folder):
         ours, floor = best_times(export(pages, *options), deflating(pdf))
         counted = "–"
         if counting:
-            floor_count = instructions(folder, sys.executable, "-B", __file__, "--deflate", pdf, only="deflate*")
+            floor_count = instructions(folder, sys.executable, "-B", __file__, "--deflate", pdf, only=ZLIB_CALLS)
             our_count = instructions(folder, qdpdf, *options, "-o", pdf, *pages)
             counted = f"{our_count / floor_count:.2f} ({our_count / 1e9:.2f} G)"
             figures[name] = (ours, our_count)
