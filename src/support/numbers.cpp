@@ -39,16 +39,6 @@ std::optional<uint64_t> ExactMillionths(float value) {
     return static_cast<uint64_t>((magnitude * kMillion + kWholeNumbers) - kWholeNumbers);
 }
 
-// "00" to "99".
-constexpr auto kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (size_t number = 0; number < 100; ++number) {
-        pairs[2 * number] = static_cast<char>('0' + number / 10);
-        pairs[2 * number + 1] = static_cast<char>('0' + number % 10);
-    }
-    return pairs;
-}();
-
 // Writes the two digits of `number`, below 100, just before `end`, and gives where they begin.
 char* PutDigitPair(char* end, uint32_t number) {
     std::memcpy(end - 2, &kDigitPairs[2 * number], 2);
@@ -65,6 +55,45 @@ char* PutWholeNumber(char* end, uint32_t number) {
     }
     *--end = static_cast<char>('0' + number);
     return end;
+}
+
+// AppendSignificant for a float between 1 and 2^24 that is no integer, as most coordinates are: there, nine
+// significant digits are a whole number of digits before the point and the rest after it, and the float times a power
+// of ten up to 1e8 is exact (24 bits and 19). Adding 2^52, where doubles are whole numbers, rounds the product as
+// to_chars rounds, to the nearest and a tie to even. False where the digits would not have a point.
+bool AppendShortSignificant(std::string& out, double value) {
+    constexpr uint32_t kNineDigits = 1'000'000'000;
+    constexpr int kSignificantDigits = 9;
+    constexpr double kWholeNumbers = 0x1p52;
+    const double magnitude = std::abs(value);
+    const auto whole = static_cast<uint32_t>(magnitude);
+    int decimals = kSignificantDigits - 1;
+    uint32_t scale = kNineDigits / 10;
+    for (uint32_t limit = 10; whole >= limit; limit *= 10) {
+        --decimals;
+        scale /= 10;
+    }
+    const auto digits = static_cast<uint32_t>((magnitude * scale + kWholeNumbers) - kWholeNumbers);
+    uint32_t fraction = digits % scale;
+    if (digits >= kNineDigits || fraction == 0) {
+        return false;
+    }
+    for (; fraction % 10 == 0; fraction /= 10) {
+        --decimals;
+    }
+    std::array<char, kSignificantDigits + 2> text;
+    char* const end = text.data() + text.size();
+    char* start = end;
+    for (int i = 0; i < decimals; ++i, fraction /= 10) {
+        *--start = static_cast<char>('0' + fraction % 10);
+    }
+    *--start = '.';
+    start = PutWholeNumber(start, digits / scale);
+    if (value < 0) {
+        *--start = '-';
+    }
+    out.append(start, end);
+    return true;
 }
 
 template <typename Number>
@@ -180,6 +209,10 @@ void AppendSignificant(std::string& out, float value) {
             *--start = '-';
         }
         out.append(start, end);
+        return;
+    }
+    constexpr double kFirstWithoutFractions = 0x1p24;
+    if (std::abs(finite) >= 1 && std::abs(finite) < kFirstWithoutFractions && AppendShortSignificant(out, finite)) {
         return;
     }
     Digits buffer;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <limits>
+#include <span>
 
 #include "export/languages.h"
 #include "export/output_buffer.h"
@@ -91,22 +92,38 @@ TEST(Numbers, FloatsArePlainAndFinite) {
     }
 }
 
+// Checks what a writer gives each float and its negative against to_chars on the float's exact value.
+void ExpectDigitsOfToChars(std::span<const float> magnitudes, void (*append)(std::string&, float),
+                           std::chars_format format, int precision) {
+    for (const float magnitude : magnitudes) {
+        for (const float value : {magnitude, -magnitude}) {
+            std::array<char, 80> expected{};
+            const char* end = std::to_chars(expected.begin(), expected.end(), double{value}, format, precision).ptr;
+            std::string text;
+            append(text, value);
+            ASSERT_EQ(text, std::string_view(expected.data(), end)) << std::bit_cast<uint32_t>(value);
+        }
+    }
+}
+
 // The shortcut for six decimals must give to_chars' digits, ties and the smallest floats included.
 TEST(Numbers, SixDecimalsAreThoseOfToChars) {
-    std::vector<float> values = {0.0078125F, 0.0000005F,   0.0000015F,   0.0000025F,   -0.0F,
+    std::vector<float> values = {0.0078125F, 0.0000005F,   0.0000015F,   0.0000025F,   0.0F,
                                  1e-45F,     536870848.0F, 536870912.0F, 999999.9375F, 0.4999995F};
     for (uint64_t bits = 0; bits < 0x4F00'0000; bits += 4099) {
         values.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits)));
-        values.push_back(-values.back());
     }
-    for (const float value : values) {
-        std::array<char, 80> expected{};
-        const char* end =
-            std::to_chars(expected.begin(), expected.end(), double{value}, std::chars_format::fixed, 6).ptr;
-        std::string text;
-        AppendFloat(text, value);
-        ASSERT_EQ(text, std::string_view(expected.data(), end)) << std::bit_cast<uint32_t>(value);
+    ExpectDigitsOfToChars(values, AppendFloat, std::chars_format::fixed, 6);
+}
+
+// Coordinates between 1 and 2^24 have a shortcut of their own, which must give nine significant digits as to_chars
+// does, ties and the values that round up to a whole number included.
+TEST(Numbers, NineSignificantDigitsAreThoseOfToChars) {
+    std::vector<float> values = {1.00000012F, 9.99999905F, 16777215.5F, 8388607.5F, 1.5F, 28.35F, 1234.5675F};
+    for (uint32_t bits = std::bit_cast<uint32_t>(1.0F); bits < std::bit_cast<uint32_t>(0x1p24F); bits += 997) {
+        values.push_back(std::bit_cast<float>(bits));
     }
+    ExpectDigitsOfToChars(values, AppendSignificant, std::chars_format::general, 9);
 }
 
 TEST(Numbers, TheLeadingNumberOfATextIsRead) {
