@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/system.h"
+#include "platform/utf16.h"
 
 namespace qd::platform {
 namespace {
@@ -19,10 +20,17 @@ int32_t ToEm(int32_t size, int32_t numerator = 1, int32_t denominator = 1) {
     return static_cast<int32_t>(std::min(em, kLargestEm));
 }
 
+// A character as the shaper's buffer takes it from UTF-16: an unpaired surrogate becomes the replacement character.
+char32_t TakeCharacter(std::u16string_view& text) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    const char32_t character = TakeCodePoint(text);
+    return IsSurrogate(character) ? kReplacement : character;
+}
+
 // The script of the first character that changes its shape or place in context, if there is one.
-std::optional<hb_script_t> ScriptToShape(std::span<const hb_glyph_info_t> characters) {
-    for (const hb_glyph_info_t& character : characters) {
-        const hb_codepoint_t code = character.codepoint;
+std::optional<hb_script_t> ScriptToShape(std::u16string_view text) {
+    while (!text.empty()) {
+        const hb_codepoint_t code = TakeCharacter(text);
         const bool hebrewToMyanmar = code >= 0x0590 && code <= 0x109F;
         const bool khmerToVedic = code >= 0x1780 && code <= 0x1CFF;
         if (hebrewToMyanmar || khmerToVedic) {
@@ -105,18 +113,17 @@ int32_t ScaledFont::Advance(char32_t character) const {
 }
 
 SIZE ScaledFont::Extent(std::u16string_view text) const {
-    const Owned<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
-    const auto length = static_cast<int>(text.size());
-    hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t*>(text.data()), length, 0, length);
-    RequireAllocated(buffer.get());
-    const std::span characters(hb_buffer_get_glyph_infos(buffer.get(), nullptr), hb_buffer_get_length(buffer.get()));
-
     int64_t width = 0;
-    if (const std::optional<hb_script_t> script = ScriptToShape(characters)) {
+    if (const std::optional<hb_script_t> script = ScriptToShape(text)) {
+        const Owned<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
+        const auto length = static_cast<int>(text.size());
+        hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t*>(text.data()), length, 0, length);
+        RequireAllocated(buffer.get());
         width = ShapedWidth(font_.get(), buffer.get(), *script);
     } else {
-        for (const hb_glyph_info_t& character : characters) {
-            width += Advance(character.codepoint);
+        // Most texts need no shaper, nor its buffer.
+        for (std::u16string_view rest = text; !rest.empty();) {
+            width += Advance(TakeCharacter(rest));
         }
     }
     const TEXTMETRICW metrics = TextMetrics();
