@@ -23,6 +23,10 @@ bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
     // Most characters are a unit that is kept as it stands, with the advance that the page gives it.
     const auto keepsAsItStands = [&](size_t at) {
         const char16_t unit = run.text[at];
+        // Past the space and below the first variation selector, as the letters of most scripts are.
+        if (unit > u' ' && unit < kFirstVariationSelector) {
+            return true;
+        }
         const bool closedSpace = unit == u' ' && dropsControls && at < run.advances.size() && run.advances[at] == 0;
         return unit >= u' ' && !closedSpace && !platform::IsSurrogate(unit) && !IsVariationSelector(unit);
     };

@@ -124,8 +124,12 @@ private:
     ShapedText shaped_;
 };
 
+// The Mongolian selectors come first.
+inline constexpr char32_t kFirstVariationSelector = 0x180B;
+
 constexpr bool IsVariationSelector(char32_t c) {
-    return (c >= 0x180B && c <= 0x180D) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+    return (c >= kFirstVariationSelector && c <= 0x180D) || (c >= 0xFE00 && c <= 0xFE0F) ||
+           (c >= 0xE0100 && c <= 0xE01EF);
 }
 
 }  // namespace qd
