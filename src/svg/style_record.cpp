@@ -85,7 +85,7 @@ std::span<const NamedRow> RowsNamed(std::u16string_view name) {
 }  // namespace
 
 std::optional<std::u16string_view> DeclaredStyle::Find(std::u16string_view name) const {
-    if (const std::optional<std::u16string_view> value = FindInRules(name)) {
+    if (const std::optional<std::u16string_view> value = HasRules() ? FindInRules(name) : std::nullopt) {
         return value;
     }
     const SVGAttribute* attribute = element != nullptr ? element->FindAttribute(name) : nullptr;
@@ -115,24 +115,36 @@ DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rul
 StyleRecord::StyleRecord() = default;
 
 StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance)
-    : DrawingState(parent),
-      parent_(&parent),
-      declared_(std::move(declared)),
-      hasRules_(!declared_.styleAttribute.empty() || declared_.classRule != nullptr ||
-                declared_.elementRule != nullptr),
-      inheritance_(inheritance) {
-    if (declared_.element == nullptr) {
-        return;
+    : DrawingState(parent), parent_(&parent), declared_(std::move(declared)), inheritance_(inheritance) {
+    if (declared_.element != nullptr) {
+        for (const SVGAttribute& attribute : declared_.element->GetAttributes()) {
+            Declare(attribute.name, attribute.value);
+        }
     }
-    for (const SVGAttribute& attribute : declared_.element->GetAttributes()) {
-        for (const NamedRow& row : RowsNamed(attribute.name)) {
-            properties_[row.row] = {attribute.value.data(), attribute.value.size()};
-            ownAttributes_.set(row.row);
+    // Each source after those that it overrides.
+    const std::array<const PropertyMap*, 3> rules = {declared_.elementRule, declared_.classRule,
+                                                     &declared_.styleAttribute};
+    for (const PropertyMap* declarations : rules) {
+        if (declarations != nullptr) {
+            for (const auto& [name, value] : *declarations) {
+                Declare(name, value);
+            }
         }
     }
 }
 
+void StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
+    for (const NamedRow& row : RowsNamed(name)) {
+        properties_[row.row] = {value.data(), value.size()};
+        declaredProperties_.set(row.row);
+    }
+}
+
 std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view name) const {
+    // A property's slot gives what the lookup below would find.
+    if (const std::span<const NamedRow> rows = RowsNamed(name); rows.size() == 1) {
+        return FindProperty(static_cast<Property>(rows.front().row));
+    }
     std::optional<std::u16string_view> value = declared_.Find(name);
     const std::optional<Inheritance> needed = value ? std::nullopt : InheritanceNeededFor(name);
     for (const StyleRecord* record = this; !value && needed && record->inheritance_ >= *needed;) {
@@ -148,9 +160,8 @@ std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) 
         const Slot slot = properties_[index];
         return propertiesPresent_[index] ? std::optional(std::u16string_view(slot.data, slot.size)) : std::nullopt;
     }
-    std::optional<std::u16string_view> value =
-        hasRules_ ? declared_.FindInRules(DefinitionOf(property).name) : std::nullopt;
-    if (!value && ownAttributes_[index]) {
+    std::optional<std::u16string_view> value;
+    if (declaredProperties_[index]) {
         value = std::u16string_view(properties_[index].data, properties_[index].size);
     }
     if (const std::optional<Inheritance> needed = kInheritanceNeeded[index];

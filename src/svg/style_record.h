@@ -18,6 +18,7 @@ struct DeclaredStyle {
     std::optional<std::u16string_view> Find(std::u16string_view name) const;
     // The same, from the style attribute and the style sheet's rules only.
     std::optional<std::u16string_view> FindInRules(std::u16string_view name) const;
+    bool HasRules() const { return !styleAttribute.empty() || classRule != nullptr || elementRule != nullptr; }
 
     const SVGElement* element = nullptr;
     const PropertyMap* elementRule = nullptr;
@@ -79,20 +80,22 @@ public:
 private:
     using PropertySet = std::bitset<kPropertyTable.size()>;
 
+    // Puts a declaration into the slots of the properties of that name, over what an earlier one put there.
+    void Declare(std::u16string_view name, std::u16string_view value);
+
     const StyleRecord* parent_ = nullptr;
     DeclaredStyle declared_;
-    bool hasRules_ = false;  // Whether `declared_` has more than the element's attributes.
     Inheritance inheritance_ = Inheritance::None;
-    // Paint and text ask for the same properties again and again, and children ask their parent. The element's
-    // attributes are sorted into the table once; the rest is looked up when it is first asked for. A slot holds
-    // nothing until its bit of `ownAttributes_` or `propertiesFound_` is set: records are made for every element,
+    // Paint and text ask for the same properties again and again, and children ask their parent. What the element
+    // declares is sorted into the table once; what it inherits is looked up when it is first asked for. A slot holds
+    // nothing until its bit of `declaredProperties_` or `propertiesFound_` is set: records are made for every element,
     // which asks for few of them, so they are not cleared.
     struct Slot {
         const char16_t* data;
         size_t size;
     };
     mutable std::array<Slot, kPropertyTable.size()> properties_;
-    PropertySet ownAttributes_;  // Where `properties_` holds an attribute of the element until the property is found.
+    PropertySet declaredProperties_;  // Where `properties_` holds the element's value until the property is found.
     mutable PropertySet propertiesFound_;
     mutable PropertySet propertiesPresent_;
 };
