@@ -1,7 +1,6 @@
 #include "svg/style_record.h"
 
 #include <algorithm>
-#include <span>
 
 #include "support/numbers.h"
 #include "svg/length.h"
@@ -40,47 +39,53 @@ constexpr auto kInheritanceNeeded = [] {
     return needed;
 }();
 
-struct NamedRow {
-    std::u16string_view name;
-    size_t row;
-};
+// The rows of the property table by a hash of their names, each in the first free slot from its hash on. Names that
+// are no property's, such as "x" and "class", are looked up as often, and most of them meet an empty slot at once.
+constexpr size_t kNameSlots = 256;
+constexpr uint8_t kNoRow = 0xFF;
+static_assert(kPropertyTable.size() < kNoRow);
 
-constexpr auto kRowsInNameOrder = [] {
-    std::array<NamedRow, kPropertyTable.size()> rows{};
-    for (size_t row = 0; row < rows.size(); ++row) {
-        rows[row] = {kPropertyTable[row].name, row};
+constexpr size_t HashName(std::u16string_view name) {
+    return (name.size() * 31 + name.front() * 7 + name.back() * 3 + name[name.size() / 2]) % kNameSlots;
+}
+
+constexpr auto kRowsByName = [] {
+    std::array<uint8_t, kNameSlots> rows{};
+    std::ranges::fill(rows, kNoRow);
+    for (size_t row = 0; row < kPropertyTable.size(); ++row) {
+        if (const std::u16string_view name = kPropertyTable[row].name; !name.empty()) {
+            size_t slot = HashName(name);
+            while (rows[slot] != kNoRow) {
+                slot = (slot + 1) % kNameSlots;
+            }
+            rows[slot] = static_cast<uint8_t>(row);
+        }
     }
-    std::ranges::sort(rows, kNameOrder, &NamedRow::name);
     return rows;
 }();
 
-// Where the names of each length begin in kRowsInNameOrder, which sorts them by length first. Such names as "x", "cx"
-// and "d" have lengths of none, and are told apart by these alone.
-constexpr size_t kMarkedLengths = 32;
-constexpr auto kFirstOfLength = [] {
-    std::array<size_t, kMarkedLengths + 1> first{};
-    for (size_t length = 0; length <= kMarkedLengths; ++length) {
-        first[length] = static_cast<size_t>(
-            std::ranges::count_if(kRowsInNameOrder, [&](const NamedRow& row) { return row.name.size() < length; }));
+// The rows that name no property have none.
+constexpr std::optional<Property> PropertyNamed(std::u16string_view name) {
+    if (name.empty()) {
+        return std::nullopt;
     }
-    return first;
-}();
-static_assert(std::ranges::all_of(kPropertyTable, [](const auto& row) { return row.name.size() < kMarkedLengths; }));
-
-// The rows of the property table with that name: none, one, or the two that name no property.
-std::span<const NamedRow> RowsNamed(std::u16string_view name) {
-    if (name.size() >= kMarkedLengths) {
-        return {};
+    for (size_t slot = HashName(name); kRowsByName[slot] != kNoRow; slot = (slot + 1) % kNameSlots) {
+        if (kPropertyTable[kRowsByName[slot]].name == name) {
+            return static_cast<Property>(kRowsByName[slot]);
+        }
     }
-    const auto* first = kRowsInNameOrder.begin() + kFirstOfLength[name.size()];
-    const auto* const end = kRowsInNameOrder.begin() + kFirstOfLength[name.size() + 1];
-    first = std::ranges::lower_bound(first, end, name, std::less{}, &NamedRow::name);
-    const auto* last = first;
-    while (last != end && last->name == name) {
-        ++last;
-    }
-    return {first, last};
+    return std::nullopt;
 }
+
+static_assert([] {
+    for (size_t row = 0; row < kPropertyTable.size(); ++row) {
+        const std::u16string_view name = kPropertyTable[row].name;
+        if (PropertyNamed(name) != (name.empty() ? std::nullopt : std::optional(static_cast<Property>(row)))) {
+            return false;
+        }
+    }
+    return !PropertyNamed(u"x") && !PropertyNamed(u"fil") && !PropertyNamed(u"fills");
+}());
 
 }  // namespace
 
@@ -134,16 +139,17 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inhe
 }
 
 void StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
-    for (const NamedRow& row : RowsNamed(name)) {
-        properties_[row.row] = {value.data(), value.size()};
-        declaredProperties_.set(row.row);
+    if (const std::optional<Property> property = PropertyNamed(name)) {
+        const auto index = static_cast<size_t>(*property);
+        properties_[index] = {value.data(), value.size()};
+        declaredProperties_.set(index);
     }
 }
 
 std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view name) const {
     // A property's slot gives what the lookup below would find.
-    if (const std::span<const NamedRow> rows = RowsNamed(name); rows.size() == 1) {
-        return FindProperty(static_cast<Property>(rows.front().row));
+    if (const std::optional<Property> property = PropertyNamed(name)) {
+        return FindProperty(*property);
     }
     std::optional<std::u16string_view> value = declared_.Find(name);
     const std::optional<Inheritance> needed = value ? std::nullopt : InheritanceNeededFor(name);
