@@ -8,27 +8,59 @@
 namespace qd {
 namespace {
 
-static_assert(std::ranges::is_sorted(kNonInheritedNames));
+// A list of names with a table of them by a hash of each name, every one in the first free slot from its hash on. Names
+// that are not in the list, such as "x" and "class" for the properties, are looked up as often as the others, and most
+// of them meet an empty slot at once.
+template <size_t kNames>
+class NameIndex {
+public:
+    constexpr explicit NameIndex(const std::array<std::u16string_view, kNames>& names) : names_(names) {
+        std::ranges::fill(slots_, kEmpty);
+        for (size_t index = 0; index < kNames; ++index) {
+            if (!names[index].empty()) {
+                size_t slot = Hash(names[index]);
+                while (slots_[slot] != kEmpty) {
+                    slot = (slot + 1) % kSlots;
+                }
+                slots_[slot] = static_cast<uint8_t>(index);
+            }
+        }
+    }
 
-// Shorter names first, as most comparisons are then settled by the lengths.
-constexpr auto kNameOrder = [](std::u16string_view a, std::u16string_view b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
+    // Where the name is in the list. An empty name is nowhere.
+    constexpr std::optional<size_t> Find(std::u16string_view name) const {
+        if (name.empty()) {
+            return std::nullopt;
+        }
+        for (size_t slot = Hash(name); slots_[slot] != kEmpty; slot = (slot + 1) % kSlots) {
+            if (names_[slots_[slot]] == name) {
+                return slots_[slot];
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr size_t kSlots = 256;
+    static constexpr uint8_t kEmpty = 0xFF;
+    static_assert(kNames < kEmpty);
+
+    static constexpr size_t Hash(std::u16string_view name) {
+        return (name.size() * 31 + name.front() * 7 + name.back() * 3 + name[name.size() / 2]) % kSlots;
+    }
+
+    std::array<std::u16string_view, kNames> names_;
+    std::array<uint8_t, kSlots> slots_{};
 };
 
-constexpr auto kNonInheritedInNameOrder = [] {
-    auto names = kNonInheritedNames;
-    std::ranges::sort(names, kNameOrder);
-    return names;
-}();
+constexpr NameIndex kNonInherited(kNonInheritedNames);
 
 // The least that a record must inherit for its parent's value of that name to reach it. Nothing when none does.
 constexpr std::optional<StyleRecord::Inheritance> InheritanceNeededFor(std::u16string_view name) {
     if (name == u"width" || name == u"height") {
         return StyleRecord::Inheritance::WithSize;
     }
-    return std::ranges::binary_search(kNonInheritedInNameOrder, name, kNameOrder)
-               ? std::nullopt
-               : std::optional(StyleRecord::Inheritance::Usual);
+    return kNonInherited.Find(name) ? std::nullopt : std::optional(StyleRecord::Inheritance::Usual);
 }
 
 // The same for each row of the property table.
@@ -39,42 +71,16 @@ constexpr auto kInheritanceNeeded = [] {
     return needed;
 }();
 
-// The rows of the property table by a hash of their names, each in the first free slot from its hash on. Names that
-// are no property's, such as "x" and "class", are looked up as often, and most of them meet an empty slot at once.
-constexpr size_t kNameSlots = 256;
-constexpr uint8_t kNoRow = 0xFF;
-static_assert(kPropertyTable.size() < kNoRow);
-
-constexpr size_t HashName(std::u16string_view name) {
-    return (name.size() * 31 + name.front() * 7 + name.back() * 3 + name[name.size() / 2]) % kNameSlots;
-}
-
-constexpr auto kRowsByName = [] {
-    std::array<uint8_t, kNameSlots> rows{};
-    std::ranges::fill(rows, kNoRow);
-    for (size_t row = 0; row < kPropertyTable.size(); ++row) {
-        if (const std::u16string_view name = kPropertyTable[row].name; !name.empty()) {
-            size_t slot = HashName(name);
-            while (rows[slot] != kNoRow) {
-                slot = (slot + 1) % kNameSlots;
-            }
-            rows[slot] = static_cast<uint8_t>(row);
-        }
-    }
-    return rows;
-}();
+constexpr NameIndex kProperties([] {
+    std::array<std::u16string_view, kPropertyTable.size()> names;
+    std::ranges::transform(kPropertyTable, names.begin(), &PropertyDefinition::name);
+    return names;
+}());
 
 // The rows that name no property have none.
 constexpr std::optional<Property> PropertyNamed(std::u16string_view name) {
-    if (name.empty()) {
-        return std::nullopt;
-    }
-    for (size_t slot = HashName(name); kRowsByName[slot] != kNoRow; slot = (slot + 1) % kNameSlots) {
-        if (kPropertyTable[kRowsByName[slot]].name == name) {
-            return static_cast<Property>(kRowsByName[slot]);
-        }
-    }
-    return std::nullopt;
+    const std::optional<size_t> row = kProperties.Find(name);
+    return row ? std::optional(static_cast<Property>(*row)) : std::nullopt;
 }
 
 static_assert([] {
@@ -86,6 +92,7 @@ static_assert([] {
     }
     return !PropertyNamed(u"x") && !PropertyNamed(u"fil") && !PropertyNamed(u"fills");
 }());
+static_assert(std::ranges::all_of(kNonInheritedNames, [](auto name) { return kNonInherited.Find(name).has_value(); }));
 
 }  // namespace
 
