@@ -96,14 +96,6 @@ static_assert(std::ranges::all_of(kNonInheritedNames, [](auto name) { return kNo
 
 }  // namespace
 
-std::optional<std::u16string_view> DeclaredStyle::Find(std::u16string_view name) const {
-    if (const std::optional<std::u16string_view> value = HasRules() ? FindInRules(name) : std::nullopt) {
-        return value;
-    }
-    const SVGAttribute* attribute = element != nullptr ? element->FindAttribute(name) : nullptr;
-    return attribute != nullptr ? std::optional(attribute->value) : std::nullopt;
-}
-
 std::optional<std::u16string_view> DeclaredStyle::FindInRules(std::u16string_view name) const {
     for (const PropertyMap* declarations : {&styleAttribute, classRule, elementRule}) {
         if (declarations == nullptr || declarations->empty()) {
@@ -139,18 +131,29 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inhe
     for (const PropertyMap* declarations : rules) {
         if (declarations != nullptr) {
             for (const auto& [name, value] : *declarations) {
-                Declare(name, value);
+                rulesNameOthers_ = !Declare(name, value) || rulesNameOthers_;
             }
         }
     }
 }
 
-void StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
-    if (const std::optional<Property> property = PropertyNamed(name)) {
+bool StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
+    const std::optional<Property> property = PropertyNamed(name);
+    if (property) {
         const auto index = static_cast<size_t>(*property);
         properties_[index] = {value.data(), value.size()};
         declaredProperties_.set(index);
     }
+    return property.has_value();
+}
+
+std::optional<std::u16string_view> StyleRecord::FindOther(std::u16string_view name) const {
+    if (const std::optional<std::u16string_view> value =
+            rulesNameOthers_ ? declared_.FindInRules(name) : std::nullopt) {
+        return value;
+    }
+    const SVGAttribute* attribute = declared_.element != nullptr ? declared_.element->FindAttribute(name) : nullptr;
+    return attribute != nullptr ? std::optional(attribute->value) : std::nullopt;
 }
 
 std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view name) const {
@@ -158,11 +161,11 @@ std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view na
     if (const std::optional<Property> property = PropertyNamed(name)) {
         return FindProperty(*property);
     }
-    std::optional<std::u16string_view> value = declared_.Find(name);
+    std::optional<std::u16string_view> value = FindOther(name);
     const std::optional<Inheritance> needed = value ? std::nullopt : InheritanceNeededFor(name);
     for (const StyleRecord* record = this; !value && needed && record->inheritance_ >= *needed;) {
         record = record->parent_;
-        value = record->declared_.Find(name);
+        value = record->FindOther(name);
     }
     return value;
 }

@@ -15,10 +15,8 @@ namespace qd {
 
 // What an element says about itself. Each source overrides those before it, and every attribute counts as a property.
 struct DeclaredStyle {
-    std::optional<std::u16string_view> Find(std::u16string_view name) const;
-    // The same, from the style attribute and the style sheet's rules only.
+    // From the style attribute and the style sheet's rules, which override the attributes.
     std::optional<std::u16string_view> FindInRules(std::u16string_view name) const;
-    bool HasRules() const { return !styleAttribute.empty() || classRule != nullptr || elementRule != nullptr; }
 
     const SVGElement* element = nullptr;
     const PropertyMap* elementRule = nullptr;
@@ -80,12 +78,16 @@ public:
 private:
     using PropertySet = std::bitset<kPropertyTable.size()>;
 
-    // Puts a declaration into the slots of the properties of that name, over what an earlier one put there.
-    void Declare(std::u16string_view name, std::u16string_view value);
+    // Puts a declaration into the slot of the property of that name, over what an earlier one put there. False when no
+    // property has the name.
+    bool Declare(std::u16string_view name, std::u16string_view value);
+    // What the element declares under a name that no property has.
+    std::optional<std::u16string_view> FindOther(std::u16string_view name) const;
 
     const StyleRecord* parent_ = nullptr;
     DeclaredStyle declared_;
     Inheritance inheritance_ = Inheritance::None;
+    bool rulesNameOthers_ = false;  // Whether a rule of the element declares a name that no property has.
     // Paint and text ask for the same properties again and again, and children ask their parent. What the element
     // declares is sorted into the table once; what it inherits is looked up when it is first asked for. A slot holds
     // nothing until its bit of `declaredProperties_` or `propertiesFound_` is set: records are made for every element,
