@@ -8,6 +8,16 @@
 namespace qd {
 namespace {
 
+// Of a name that is not empty.
+constexpr size_t HashName(std::u16string_view name) {
+    return name.size() * 31 + name.front() * 7 + name.back() * 3 + name[name.size() / 2];
+}
+
+// One of 64 bits for each name, shared by many.
+constexpr uint64_t NameBit(std::u16string_view name) {
+    return name.empty() ? 1 : uint64_t{1} << HashName(name) % 64;
+}
+
 // A list of names with a table of them by a hash of each name, every one in the first free slot from its hash on. Names
 // that are not in the list, such as "x" and "class" for the properties, are looked up as often as the others, and most
 // of them meet an empty slot at once.
@@ -18,7 +28,7 @@ public:
         std::ranges::fill(slots_, kEmpty);
         for (size_t index = 0; index < kNames; ++index) {
             if (!names[index].empty()) {
-                size_t slot = Hash(names[index]);
+                size_t slot = HashName(names[index]) % kSlots;
                 while (slots_[slot] != kEmpty) {
                     slot = (slot + 1) % kSlots;
                 }
@@ -32,7 +42,7 @@ public:
         if (name.empty()) {
             return std::nullopt;
         }
-        for (size_t slot = Hash(name); slots_[slot] != kEmpty; slot = (slot + 1) % kSlots) {
+        for (size_t slot = HashName(name) % kSlots; slots_[slot] != kEmpty; slot = (slot + 1) % kSlots) {
             if (names_[slots_[slot]] == name) {
                 return slots_[slot];
             }
@@ -44,10 +54,6 @@ private:
     static constexpr size_t kSlots = 256;
     static constexpr uint8_t kEmpty = 0xFF;
     static_assert(kNames < kEmpty);
-
-    static constexpr size_t Hash(std::u16string_view name) {
-        return (name.size() * 31 + name.front() * 7 + name.back() * 3 + name[name.size() / 2]) % kSlots;
-    }
 
     std::array<std::u16string_view, kNames> names_;
     std::array<uint8_t, kSlots> slots_{};
@@ -119,7 +125,11 @@ DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rul
 StyleRecord::StyleRecord() = default;
 
 StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance)
-    : DrawingState(parent), parent_(&parent), declared_(std::move(declared)), inheritance_(inheritance) {
+    : DrawingState(parent),
+      parent_(&parent),
+      declared_(std::move(declared)),
+      inheritance_(inheritance),
+      otherNames_(parent.otherNames_) {
     if (declared_.element != nullptr) {
         for (const SVGAttribute& attribute : declared_.element->GetAttributes()) {
             Declare(attribute.name, attribute.value);
@@ -143,6 +153,8 @@ bool StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
         const auto index = static_cast<size_t>(*property);
         properties_[index] = {value.data(), value.size()};
         declaredProperties_.set(index);
+    } else {
+        otherNames_ |= NameBit(name);
     }
     return property.has_value();
 }
@@ -161,9 +173,14 @@ std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view na
     if (const std::optional<Property> property = PropertyNamed(name)) {
         return FindProperty(*property);
     }
+    const uint64_t bit = NameBit(name);
+    if ((otherNames_ & bit) == 0) {
+        return std::nullopt;
+    }
     std::optional<std::u16string_view> value = FindOther(name);
     const std::optional<Inheritance> needed = value ? std::nullopt : InheritanceNeededFor(name);
-    for (const StyleRecord* record = this; !value && needed && record->inheritance_ >= *needed;) {
+    for (const StyleRecord* record = this;
+         !value && needed && record->inheritance_ >= *needed && (record->parent_->otherNames_ & bit) != 0;) {
         record = record->parent_;
         value = record->FindOther(name);
     }

@@ -78,8 +78,8 @@ public:
 private:
     using PropertySet = std::bitset<kPropertyTable.size()>;
 
-    // Puts a declaration into the slot of the property of that name, over what an earlier one put there. False when no
-    // property has the name.
+    // Puts a declaration into the slot of the property of that name, over what an earlier one put there, or else notes
+    // the name among the others. False for those.
     bool Declare(std::u16string_view name, std::u16string_view value);
     // What the element declares under a name that no property has.
     std::optional<std::u16string_view> FindOther(std::u16string_view name) const;
@@ -88,6 +88,9 @@ private:
     DeclaredStyle declared_;
     Inheritance inheritance_ = Inheritance::None;
     bool rulesNameOthers_ = false;  // Whether a rule of the element declares a name that no property has.
+    // The bits of the other names that the element and its ancestors declare, and of the names that share them: a
+    // lookup of a name whose bit is not set finds nothing, here or further up.
+    uint64_t otherNames_ = 0;
     // Paint and text ask for the same properties again and again, and children ask their parent. What the element
     // declares is sorted into the table once; what it inherits is looked up when it is first asked for. A slot holds
     // nothing until its bit of `declaredProperties_` or `propertiesFound_` is set: records are made for every element,
