@@ -39,7 +39,8 @@ public:
             return std::nullopt;
         }
         for (size_t slot = HashName(name) % kSlots; slots_[slot] != kEmpty; slot = (slot + 1) % kSlots) {
-            if (names_[slots_[slot]] == name) {
+            // Mostly the slot's own name, which comparing the units as a block settles sooner than one by one.
+            if (std::ranges::equal(names_[slots_[slot]], name)) {
                 return slots_[slot];
             }
         }
