@@ -70,10 +70,22 @@ std::optional<std::u16string_view> DeclaredStyle::FindInRules(std::u16string_vie
 }
 
 DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rules) {
-    const SVGAttribute* className = element.FindAttribute(u"class");
-    return {&element, rules.ForElement(element.GetName()),
-            className != nullptr ? rules.ForClass(className->value) : nullptr,
-            ParseStyleAttribute(element.GetAttribute(u"style"))};
+    constexpr std::u16string_view kClass = u"class";
+    constexpr std::u16string_view kStyle = u"style";
+    static_assert(kClass.size() == kStyle.size());
+    DeclaredStyle declared = {.element = &element, .elementRule = rules.ForElement(element.GetName())};
+    // In one pass, which ends at the first longer name, as the attributes come shorter names first.
+    for (const SVGAttribute& attribute : element.GetAttributes()) {
+        if (attribute.name.size() > kClass.size()) {
+            break;
+        }
+        if (attribute.name == kClass) {
+            declared.classRule = rules.ForClass(attribute.value);
+        } else if (attribute.name == kStyle) {
+            declared.styleAttribute = ParseStyleAttribute(attribute.value);
+        }
+    }
+    return declared;
 }
 
 // Defined here, so that a const record may leave its slots unset too.
