@@ -91,7 +91,7 @@ DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rul
 // Defined here, so that a const record may leave its slots unset too.
 StyleRecord::StyleRecord() = default;
 
-StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance)
+StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, Inheritance inheritance)
     : DrawingState(parent),
       parent_(&parent),
       declared_(std::move(declared)),

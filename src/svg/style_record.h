@@ -52,7 +52,7 @@ public:
     };
 
     StyleRecord();
-    StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance);
+    StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, Inheritance inheritance);
 
     std::optional<std::u16string_view> FindValue(std::u16string_view name) const;
     // The same for a property, looked up once for each record and then kept.
