@@ -3,6 +3,7 @@
 
 #include "export/exporter.h"
 #include "support/errors.h"
+#include "support/name_index.h"
 #include "svg/number_list.h"
 
 namespace qd {
@@ -65,8 +66,13 @@ ElementSteps PDFExporter::FindElementSteps(std::u16string_view name) {
         {u"lan_begin", [](Self pdf, Element marker) { pdf.BeginLanguage(marker); }},
         {u"lan_end", [](Self pdf, Element) { pdf.EndLanguage(); }},
     });
-    const auto* found = std::ranges::find(kTable, name, &ElementSteps::name);
-    return found != kTable.end() ? *found : ElementSteps();
+    static constexpr NameIndex kNames([] {
+        std::array<std::u16string_view, kTable.size()> names;
+        std::ranges::transform(kTable, names.begin(), &ElementSteps::name);
+        return names;
+    }());
+    const std::optional<size_t> found = kNames.Find(name);
+    return found ? kTable[*found] : ElementSteps();
 }
 
 void PDFExporter::RenderElement(const SVGElementPtr& element, bool referenced) {

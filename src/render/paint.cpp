@@ -140,8 +140,10 @@ void AppendColor(std::string& out, const ColorTriple& color, std::string_view op
 }
 
 void PaintOperators::Append(std::string& out, std::u16string_view paint) {
-    auto* found = std::ranges::find_if(
-        recent_, [&](const Written& written) { return written.lastUse != 0 && written.paint == paint; });
+    // Mostly one of the texts is the paint, which comparing the units as a block settles sooner than one by one.
+    auto* found = std::ranges::find_if(recent_, [&](const Written& written) {
+        return written.lastUse != 0 && std::ranges::equal(written.paint, paint);
+    });
     if (found == recent_.end()) {
         const ColorTriple color = ParsePaintColor(paint);  // Before a slot changes, as a paint may be unreadable.
         found = std::ranges::min_element(recent_, {}, &Written::lastUse);

@@ -17,7 +17,7 @@ inline constexpr size_t kMostReferencedElements = 1'000'000;
 struct OpenElement {
     OpenElement() = default;
     // Builds the record in place: it is large, and one is made for every element.
-    OpenElement(const SVGElement& entered, const StyleRecord& parent, DeclaredStyle declared,
+    OpenElement(const SVGElement& entered, const StyleRecord& parent, DeclaredStyle&& declared,
                 StyleRecord::Inheritance inheritance)
         : element(&entered), style(parent, std::move(declared), inheritance) {}
 

@@ -1,35 +1,27 @@
 #include "svg/style_record.h"
 
 #include <algorithm>
-#include <span>
 
+#include "support/name_index.h"
 #include "support/numbers.h"
 #include "svg/length.h"
 
 namespace qd {
 namespace {
 
-static_assert(std::ranges::is_sorted(kNonInheritedNames));
+// One of 64 bits for each name, shared by many.
+constexpr uint64_t NameBit(std::u16string_view name) {
+    return name.empty() ? 1 : uint64_t{1} << HashName(name) % 64;
+}
 
-// Shorter names first, as most comparisons are then settled by the lengths.
-constexpr auto kNameOrder = [](std::u16string_view a, std::u16string_view b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-};
-
-constexpr auto kNonInheritedInNameOrder = [] {
-    auto names = kNonInheritedNames;
-    std::ranges::sort(names, kNameOrder);
-    return names;
-}();
+constexpr NameIndex kNonInherited(kNonInheritedNames);
 
 // The least that a record must inherit for its parent's value of that name to reach it. Nothing when none does.
 constexpr std::optional<StyleRecord::Inheritance> InheritanceNeededFor(std::u16string_view name) {
     if (name == u"width" || name == u"height") {
         return StyleRecord::Inheritance::WithSize;
     }
-    return std::ranges::binary_search(kNonInheritedInNameOrder, name, kNameOrder)
-               ? std::nullopt
-               : std::optional(StyleRecord::Inheritance::Usual);
+    return kNonInherited.Find(name) ? std::nullopt : std::optional(StyleRecord::Inheritance::Usual);
 }
 
 // The same for each row of the property table.
@@ -40,57 +32,30 @@ constexpr auto kInheritanceNeeded = [] {
     return needed;
 }();
 
-struct NamedRow {
-    std::u16string_view name;
-    size_t row;
-};
+constexpr NameIndex kProperties([] {
+    std::array<std::u16string_view, kPropertyTable.size()> names;
+    std::ranges::transform(kPropertyTable, names.begin(), &PropertyDefinition::name);
+    return names;
+}());
 
-constexpr auto kRowsInNameOrder = [] {
-    std::array<NamedRow, kPropertyTable.size()> rows{};
-    for (size_t row = 0; row < rows.size(); ++row) {
-        rows[row] = {kPropertyTable[row].name, row};
-    }
-    std::ranges::sort(rows, kNameOrder, &NamedRow::name);
-    return rows;
-}();
-
-// Where the names of each length begin in kRowsInNameOrder, which sorts them by length first. Such names as "x", "cx"
-// and "d" have lengths of none, and are told apart by these alone.
-constexpr size_t kMarkedLengths = 32;
-constexpr auto kFirstOfLength = [] {
-    std::array<size_t, kMarkedLengths + 1> first{};
-    for (size_t length = 0; length <= kMarkedLengths; ++length) {
-        first[length] = static_cast<size_t>(
-            std::ranges::count_if(kRowsInNameOrder, [&](const NamedRow& row) { return row.name.size() < length; }));
-    }
-    return first;
-}();
-static_assert(std::ranges::all_of(kPropertyTable, [](const auto& row) { return row.name.size() < kMarkedLengths; }));
-
-// The rows of the property table with that name: none, one, or the two that name no property.
-std::span<const NamedRow> RowsNamed(std::u16string_view name) {
-    if (name.size() >= kMarkedLengths) {
-        return {};
-    }
-    const auto* first = kRowsInNameOrder.begin() + kFirstOfLength[name.size()];
-    const auto* const end = kRowsInNameOrder.begin() + kFirstOfLength[name.size() + 1];
-    first = std::ranges::lower_bound(first, end, name, std::less{}, &NamedRow::name);
-    const auto* last = first;
-    while (last != end && last->name == name) {
-        ++last;
-    }
-    return {first, last};
+// The rows that name no property have none.
+constexpr std::optional<Property> PropertyNamed(std::u16string_view name) {
+    const std::optional<size_t> row = kProperties.Find(name);
+    return row ? std::optional(static_cast<Property>(*row)) : std::nullopt;
 }
+
+static_assert([] {
+    for (size_t row = 0; row < kPropertyTable.size(); ++row) {
+        const std::u16string_view name = kPropertyTable[row].name;
+        if (PropertyNamed(name) != (name.empty() ? std::nullopt : std::optional(static_cast<Property>(row)))) {
+            return false;
+        }
+    }
+    return !PropertyNamed(u"x") && !PropertyNamed(u"fil") && !PropertyNamed(u"fills");
+}());
+static_assert(std::ranges::all_of(kNonInheritedNames, [](auto name) { return kNonInherited.Find(name).has_value(); }));
 
 }  // namespace
-
-std::optional<std::u16string_view> DeclaredStyle::Find(std::u16string_view name) const {
-    if (const std::optional<std::u16string_view> value = FindInRules(name)) {
-        return value;
-    }
-    const SVGAttribute* attribute = element != nullptr ? element->FindAttribute(name) : nullptr;
-    return attribute != nullptr ? std::optional(attribute->value) : std::nullopt;
-}
 
 std::optional<std::u16string_view> DeclaredStyle::FindInRules(std::u16string_view name) const {
     for (const PropertyMap* declarations : {&styleAttribute, classRule, elementRule}) {
@@ -105,39 +70,86 @@ std::optional<std::u16string_view> DeclaredStyle::FindInRules(std::u16string_vie
 }
 
 DeclaredStyle MergeElementStyle(const SVGElement& element, const ClassRules& rules) {
-    const SVGAttribute* className = element.FindAttribute(u"class");
-    return {&element, rules.ForElement(element.GetName()),
-            className != nullptr ? rules.ForClass(className->value) : nullptr,
-            ParseStyleAttribute(element.GetAttribute(u"style"))};
+    constexpr std::u16string_view kClass = u"class";
+    constexpr std::u16string_view kStyle = u"style";
+    static_assert(kClass.size() == kStyle.size());
+    DeclaredStyle declared = {.element = &element, .elementRule = rules.ForElement(element.GetName())};
+    // In one pass, which ends at the first longer name, as the attributes come shorter names first.
+    for (const SVGAttribute& attribute : element.GetAttributes()) {
+        if (attribute.name.size() > kClass.size()) {
+            break;
+        }
+        if (attribute.name == kClass) {
+            declared.classRule = rules.ForClass(attribute.value);
+        } else if (attribute.name == kStyle) {
+            declared.styleAttribute = ParseStyleAttribute(attribute.value);
+        }
+    }
+    return declared;
 }
 
 // Defined here, so that a const record may leave its slots unset too.
 StyleRecord::StyleRecord() = default;
 
-StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance)
+StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, Inheritance inheritance)
     : DrawingState(parent),
       parent_(&parent),
       declared_(std::move(declared)),
-      hasRules_(!declared_.styleAttribute.empty() || declared_.classRule != nullptr ||
-                declared_.elementRule != nullptr),
-      inheritance_(inheritance) {
-    if (declared_.element == nullptr) {
-        return;
+      inheritance_(inheritance),
+      otherNames_(parent.otherNames_) {
+    if (declared_.element != nullptr) {
+        for (const SVGAttribute& attribute : declared_.element->GetAttributes()) {
+            Declare(attribute.name, attribute.value);
+        }
     }
-    for (const SVGAttribute& attribute : declared_.element->GetAttributes()) {
-        for (const NamedRow& row : RowsNamed(attribute.name)) {
-            properties_[row.row] = {attribute.value.data(), attribute.value.size()};
-            ownAttributes_.set(row.row);
+    // Each source after those that it overrides.
+    const std::array<const PropertyMap*, 3> rules = {declared_.elementRule, declared_.classRule,
+                                                     &declared_.styleAttribute};
+    for (const PropertyMap* declarations : rules) {
+        if (declarations != nullptr) {
+            for (const auto& [name, value] : *declarations) {
+                rulesNameOthers_ = !Declare(name, value) || rulesNameOthers_;
+            }
         }
     }
 }
 
+bool StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
+    const std::optional<Property> property = PropertyNamed(name);
+    if (property) {
+        const auto index = static_cast<size_t>(*property);
+        properties_[index] = {value.data(), value.size()};
+        declaredProperties_.set(index);
+    } else {
+        otherNames_ |= NameBit(name);
+    }
+    return property.has_value();
+}
+
+std::optional<std::u16string_view> StyleRecord::FindOther(std::u16string_view name) const {
+    if (const std::optional<std::u16string_view> value =
+            rulesNameOthers_ ? declared_.FindInRules(name) : std::nullopt) {
+        return value;
+    }
+    const SVGAttribute* attribute = declared_.element != nullptr ? declared_.element->FindAttribute(name) : nullptr;
+    return attribute != nullptr ? std::optional(attribute->value) : std::nullopt;
+}
+
 std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view name) const {
-    std::optional<std::u16string_view> value = declared_.Find(name);
+    // A property's slot gives what the lookup below would find.
+    if (const std::optional<Property> property = PropertyNamed(name)) {
+        return FindProperty(*property);
+    }
+    const uint64_t bit = NameBit(name);
+    if ((otherNames_ & bit) == 0) {
+        return std::nullopt;
+    }
+    std::optional<std::u16string_view> value = FindOther(name);
     const std::optional<Inheritance> needed = value ? std::nullopt : InheritanceNeededFor(name);
-    for (const StyleRecord* record = this; !value && needed && record->inheritance_ >= *needed;) {
+    for (const StyleRecord* record = this;
+         !value && needed && record->inheritance_ >= *needed && (record->parent_->otherNames_ & bit) != 0;) {
         record = record->parent_;
-        value = record->declared_.Find(name);
+        value = record->FindOther(name);
     }
     return value;
 }
@@ -148,9 +160,8 @@ std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) 
         const Slot slot = properties_[index];
         return propertiesPresent_[index] ? std::optional(std::u16string_view(slot.data, slot.size)) : std::nullopt;
     }
-    std::optional<std::u16string_view> value =
-        hasRules_ ? declared_.FindInRules(DefinitionOf(property).name) : std::nullopt;
-    if (!value && ownAttributes_[index]) {
+    std::optional<std::u16string_view> value;
+    if (declaredProperties_[index]) {
         value = std::u16string_view(properties_[index].data, properties_[index].size);
     }
     if (const std::optional<Inheritance> needed = kInheritanceNeeded[index];

@@ -15,8 +15,7 @@ namespace qd {
 
 // What an element says about itself. Each source overrides those before it, and every attribute counts as a property.
 struct DeclaredStyle {
-    std::optional<std::u16string_view> Find(std::u16string_view name) const;
-    // The same, from the style attribute and the style sheet's rules only.
+    // From the style attribute and the style sheet's rules, which override the attributes.
     std::optional<std::u16string_view> FindInRules(std::u16string_view name) const;
 
     const SVGElement* element = nullptr;
@@ -53,7 +52,7 @@ public:
     };
 
     StyleRecord();
-    StyleRecord(const StyleRecord& parent, DeclaredStyle declared, Inheritance inheritance);
+    StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, Inheritance inheritance);
 
     std::optional<std::u16string_view> FindValue(std::u16string_view name) const;
     // The same for a property, looked up once for each record and then kept.
@@ -79,20 +78,29 @@ public:
 private:
     using PropertySet = std::bitset<kPropertyTable.size()>;
 
+    // Puts a declaration into the slot of the property of that name, over what an earlier one put there, or else notes
+    // the name among the others. False for those.
+    bool Declare(std::u16string_view name, std::u16string_view value);
+    // What the element declares under a name that no property has.
+    std::optional<std::u16string_view> FindOther(std::u16string_view name) const;
+
     const StyleRecord* parent_ = nullptr;
     DeclaredStyle declared_;
-    bool hasRules_ = false;  // Whether `declared_` has more than the element's attributes.
     Inheritance inheritance_ = Inheritance::None;
-    // Paint and text ask for the same properties again and again, and children ask their parent. The element's
-    // attributes are sorted into the table once; the rest is looked up when it is first asked for. A slot holds
-    // nothing until its bit of `ownAttributes_` or `propertiesFound_` is set: records are made for every element,
+    bool rulesNameOthers_ = false;  // Whether a rule of the element declares a name that no property has.
+    // The bits of the other names that the element and its ancestors declare, and of the names that share them: a
+    // lookup of a name whose bit is not set finds nothing, here or further up.
+    uint64_t otherNames_ = 0;
+    // Paint and text ask for the same properties again and again, and children ask their parent. What the element
+    // declares is sorted into the table once; what it inherits is looked up when it is first asked for. A slot holds
+    // nothing until its bit of `declaredProperties_` or `propertiesFound_` is set: records are made for every element,
     // which asks for few of them, so they are not cleared.
     struct Slot {
         const char16_t* data;
         size_t size;
     };
     mutable std::array<Slot, kPropertyTable.size()> properties_;
-    PropertySet ownAttributes_;  // Where `properties_` holds an attribute of the element until the property is found.
+    PropertySet declaredProperties_;  // Where `properties_` holds the element's value until the property is found.
     mutable PropertySet propertiesFound_;
     mutable PropertySet propertiesPresent_;
 };

@@ -61,6 +61,22 @@ TEST(ComputedStyle, EachSourceOverridesThoseBeforeIt) {
     EXPECT_EQ(values, "parent own name class style ");
 }
 
+// A record looks for other names in its rules only when one of them declares such a name.
+TEST(ComputedStyle, FindsOtherNamesInTheRuleThatDeclaresThem) {
+    ClassRules rules;
+    rules.AddSheet(u"rect { fill: name; c: name } .k { stroke: class }");
+    const SVGElement rect(u"rect", {{u"c", u"own"}, {u"d", u"own"}, {u"class", u"k"}, {u"style", u"opacity:style"}},
+                          nullptr);
+    const StyleRecord page;
+    const StyleRecord style(page, MergeElementStyle(rect, rules), Inheritance::Usual);
+
+    std::string values;
+    for (const std::u16string_view name : {u"c", u"d", u"fill", u"stroke", u"opacity"}) {
+        values += Narrow(style.GetValue(name)) + " ";
+    }
+    EXPECT_EQ(values, "name own name class style ");
+}
+
 // Properties are looked up through their table, apart from other names, and must come out the same.
 TEST(ComputedStyle, EachSourceOverridesThoseBeforeItForPropertiesToo) {
     ClassRules rules;
