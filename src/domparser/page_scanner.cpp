@@ -68,6 +68,14 @@ size_t PlainBytes(ByteVector bytes) {
                             : sizeof bytes;
 }
 
+// Appends the bytes as units, and returns where they start.
+char16_t* AppendUnits(ByteVector bytes, UnitBuffer& out) {
+    const auto units = __builtin_convertvector(bytes, UnitVector);
+    char16_t* room = out.Append(sizeof bytes);
+    std::memcpy(room, &units, sizeof units);
+    return room;
+}
+
 template <char... kMarks>
 const char* SkipPlain(const char* next, const char* end) {
     for (ByteVector bytes; end - next >= ptrdiff_t{sizeof bytes};) {
@@ -91,9 +99,7 @@ const char* CopyPlain(const char* next, const char* end, UnitBuffer& out) {
     constexpr size_t kStep = sizeof(ByteVector);
     for (ByteVector bytes; end - next >= ptrdiff_t{kStep};) {
         std::memcpy(&bytes, next, kStep);
-        const auto units = __builtin_convertvector(bytes, UnitVector);
-        char16_t* room = out.Append(kStep);
-        std::memcpy(room, &units, sizeof units);
+        char16_t* room = AppendUnits(bytes, out);
         const size_t plain = PlainBytes<kMarks...>(bytes);
         next += plain;
         if (plain < kStep) {
@@ -258,7 +264,13 @@ private:
     }
 
     uint32_t AddName(std::string_view name) {
-        std::ranges::copy(name, strings_.Append(name.size()));
+        // Most names are shorter than a step, and are widened in one.
+        if (ByteVector bytes; name.size() <= sizeof bytes && end_ - name.data() >= ptrdiff_t{sizeof bytes}) {
+            std::memcpy(&bytes, name.data(), sizeof bytes);
+            strings_.EndAt(AppendUnits(bytes, strings_) + name.size());
+        } else {
+            std::ranges::copy(name, strings_.Append(name.size()));
+        }
         return builder_.EndString();
     }
 
