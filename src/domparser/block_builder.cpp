@@ -33,10 +33,8 @@ bool IsAscii(std::string_view text) {
     return std::ranges::all_of(text.substr(i), [](unsigned char byte) { return byte < 0x80; });
 }
 
-void AppendUtf16(std::u16string& out, std::string_view utf8) {
-    const size_t start = out.size();
-    out.resize(start + utf8.size());
-    char16_t* next = out.data() + start;
+void AppendUtf16(UnitBuffer& out, std::string_view utf8) {
+    char16_t* next = out.Append(utf8.size());
     if (IsAscii(utf8)) {
         std::ranges::copy(utf8, next);  // Pictures are megabytes of ASCII.
         return;
@@ -50,10 +48,18 @@ void AppendUtf16(std::u16string& out, std::string_view utf8) {
         }
         next = platform::PutCodePoint(next, codePoint);
     }
-    out.resize(next - out.data());
+    out.EndAt(next);
 }
 
 }  // namespace
+
+void UnitBuffer::Grow(size_t count) {
+    const size_t capacity = std::max(size_ + count, 2 * capacity_);
+    auto units = std::make_unique_for_overwrite<char16_t[]>(capacity);
+    std::copy_n(units_.get(), size_, units.get());
+    units_ = std::move(units);
+    capacity_ = capacity;
+}
 
 void BlockBuilder::BeginElement(const char* name, const char* const* attributes) {
     EndText();
@@ -120,7 +126,7 @@ void BlockBuilder::Clear() {
     nodes_.clear();
     nodeCount_ = 0;
     attributes_.clear();
-    strings_.clear();
+    strings_.Clear();
     stringCount_ = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,42 @@
 
 namespace qd::dom {
 
+// UTF-16 units that grow at the end. Unlike a string's, the units that it adds are not filled first: its writers take
+// room for as many as they may write, and give back the rest.
+class UnitBuffer {
+public:
+    explicit UnitBuffer(size_t capacity)
+        : units_(std::make_unique_for_overwrite<char16_t[]>(capacity)), capacity_(capacity) {}
+
+    // Room for `count` more units, which the caller writes before it asks for more.
+    char16_t* Append(size_t count) {
+        if (capacity_ - size_ < count) {
+            Grow(count);
+        }
+        char16_t* room = units_.get() + size_;
+        size_ += count;
+        return room;
+    }
+    // Gives back the room from `end` on.
+    void EndAt(const char16_t* end) { size_ = end - units_.get(); }
+    void Clear() { size_ = 0; }
+
+    const char16_t* data() const { return units_.get(); }
+    size_t size() const { return size_; }
+
+private:
+    void Grow(size_t count);
+
+    std::unique_ptr<char16_t[]> units_;
+    size_t size_ = 0;
+    size_t capacity_;
+};
+
 // Turns the events of an XML parser into a DOM block. Texts arrive as well-formed UTF-8.
 class BlockBuilder {
 public:
     // A text has hardly ever more UTF-16 units in its strings than it has bytes.
-    explicit BlockBuilder(size_t textSize) { strings_.reserve(textSize); }
+    explicit BlockBuilder(size_t textSize) : strings_(textSize) {}
 
     // `attributes` holds names and values in turn, and ends with null.
     void BeginElement(const char* name, const char* const* attributes);
@@ -22,9 +54,9 @@ public:
     // For a parser that writes the UTF-16 itself, in the order of the events above: the name, then each attribute's
     // name and value, each ended by EndString; and a text's units after TextWritten, ended by EndText.
     // Short, and inline, since they are called for every element and attribute of a page.
-    std::u16string& Strings() { return strings_; }
+    UnitBuffer& Strings() { return strings_; }
     uint32_t EndString() {
-        strings_ += u'\0';
+        *strings_.Append(1) = u'\0';
         return stringCount_++;
     }
     void BeginElement(uint32_t name) {
@@ -61,7 +93,7 @@ private:
     std::string nodes_;
     uint32_t nodeCount_ = 0;
     std::vector<AttributeRecord> attributes_;
-    std::u16string strings_;
+    UnitBuffer strings_;
     uint32_t stringCount_ = 0;
 };
 

@@ -68,6 +68,14 @@ size_t PlainBytes(ByteVector bytes) {
                             : sizeof bytes;
 }
 
+// Appends the bytes as units, and returns where they start.
+char16_t* AppendUnits(ByteVector bytes, UnitBuffer& out) {
+    const auto units = __builtin_convertvector(bytes, UnitVector);
+    char16_t* room = out.Append(sizeof bytes);
+    std::memcpy(room, &units, sizeof units);
+    return room;
+}
+
 template <char... kMarks>
 const char* SkipPlain(const char* next, const char* end) {
     for (ByteVector bytes; end - next >= ptrdiff_t{sizeof bytes};) {
@@ -84,33 +92,25 @@ const char* SkipPlain(const char* next, const char* end) {
     return next;
 }
 
-// Appends the plain bytes from `next` on as UTF-16, through a buffer so that the string grows in few steps.
+// Appends the plain bytes from `next` on as UTF-16. It writes a whole step of units at a time, and gives back those
+// beyond the last plain one.
 template <char... kMarks>
-const char* CopyPlain(const char* next, const char* end, std::u16string& out) {
+const char* CopyPlain(const char* next, const char* end, UnitBuffer& out) {
     constexpr size_t kStep = sizeof(ByteVector);
-    char16_t buffer[32 * kStep];
-    size_t used = 0;
     for (ByteVector bytes; end - next >= ptrdiff_t{kStep};) {
         std::memcpy(&bytes, next, kStep);
-        const auto units = __builtin_convertvector(bytes, UnitVector);
-        std::memcpy(buffer + used, &units, sizeof units);
+        char16_t* room = AppendUnits(bytes, out);
         const size_t plain = PlainBytes<kMarks...>(bytes);
         next += plain;
-        used += plain;
         if (plain < kStep) {
-            out.append(buffer, used);
+            out.EndAt(room + plain);
             return next;
-        }
-        if (used == std::size(buffer)) {
-            out.append(buffer, used);
-            used = 0;
         }
     }
     // Fewer than a step's bytes are left.
     for (; next < end && IsPlain<kMarks...>(*next); ++next) {
-        buffer[used++] = static_cast<char16_t>(*next);
+        *out.Append(1) = static_cast<char16_t>(*next);
     }
-    out.append(buffer, used);
     return next;
 }
 
@@ -259,19 +259,18 @@ private:
     }
 
     void Put(char32_t codePoint) {
-        if (codePoint >= platform::kFirstSupplementary) {
-            char16_t units[2];
-            platform::PutCodePoint(units, codePoint);
-            strings_.append(units, 2);
-        } else {
-            strings_ += static_cast<char16_t>(codePoint);
-        }
+        constexpr size_t kMostUnits = 2;
+        strings_.EndAt(platform::PutCodePoint(strings_.Append(kMostUnits), codePoint));
     }
 
     uint32_t AddName(std::string_view name) {
-        const size_t start = strings_.size();
-        strings_.resize(start + name.size());
-        std::ranges::copy(name, strings_.begin() + static_cast<ptrdiff_t>(start));
+        // Most names are shorter than a step, and are widened in one.
+        if (ByteVector bytes; name.size() <= sizeof bytes && end_ - name.data() >= ptrdiff_t{sizeof bytes}) {
+            std::memcpy(&bytes, name.data(), sizeof bytes);
+            strings_.EndAt(AppendUnits(bytes, strings_) + name.size());
+        } else {
+            std::ranges::copy(name, strings_.Append(name.size()));
+        }
         return builder_.EndString();
     }
 
@@ -499,7 +498,7 @@ private:
     const char* next_;
     const char* end_;
     BlockBuilder& builder_;
-    std::u16string& strings_;
+    UnitBuffer& strings_;
     std::vector<std::string_view> open_;   // The names of the open elements, the innermost one's last.
     std::vector<std::string_view> names_;  // Of the attributes of the element being read.
 };

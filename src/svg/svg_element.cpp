@@ -12,8 +12,8 @@ constexpr auto kNameOrder = [](std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-SVGElement::SVGElement(std::u16string_view name, std::vector<SVGAttribute> attributes, PageStrings strings)
-    : ChildList{{}, false}, name_(name), attributes_(std::move(attributes)), strings_(std::move(strings)) {
+SVGElement::SVGElement(std::u16string_view name, AttributeList attributes)
+    : ChildList{NodeList(attributes.get_allocator()), false}, name_(name), attributes_(std::move(attributes)) {
     // An element has a handful of attributes, for which a stable sort's buffer would cost more than the sorting.
     constexpr size_t kFewAttributes = 16;
     if (attributes_.size() > kFewAttributes) {
@@ -30,8 +30,13 @@ SVGElement::SVGElement(std::u16string_view name, std::vector<SVGAttribute> attri
     attributes_.erase(std::unique(attributes_.begin(), attributes_.end(), sameName), attributes_.end());
 }
 
-SVGElement::SVGElement(std::u16string_view text, PageStrings strings)
-    : ChildList{{}, true}, name_(text), strings_(std::move(strings)) {}
+SVGElement::SVGElement(std::u16string_view name, const std::vector<SVGAttribute>& attributes, PageStrings strings)
+    : SVGElement(name, AttributeList(attributes.begin(), attributes.end(),
+                                     PageAllocator<SVGAttribute>(std::make_shared<PageMemory>(
+                                         std::move(strings), (attributes.size() + 1) * sizeof(SVGAttribute))))) {}
+
+SVGElement::SVGElement(std::u16string_view text, const PageAllocator<SVGElementPtr>& memory)
+    : ChildList{NodeList(memory), true}, name_(text), attributes_(memory) {}
 
 std::u16string_view SVGElement::GetAttribute(std::u16string_view name) const {
     const SVGAttribute* attribute = FindAttribute(name);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "svg/page_memory.h"
+
 namespace qd {
 
 struct SVGAttribute {
@@ -13,23 +15,24 @@ struct SVGAttribute {
     std::u16string_view value;
 };
 
-// What holds the strings of one page: its DOM block, or a copy of their units. Names, values and texts are views into
-// them, which every node keeps alive.
-using PageStrings = std::shared_ptr<const void>;
-
 class SVGElement;
 using SVGElementPtr = std::shared_ptr<SVGElement>;
+// A node and its lists live in its page's memory, which keeps the page's strings.
+using AttributeList = std::vector<SVGAttribute, PageAllocator<SVGAttribute>>;
+using NodeList = std::vector<SVGElementPtr, PageAllocator<SVGElementPtr>>;
 
 // What elements and text nodes have in common.
 struct ChildList {
-    std::vector<SVGElementPtr> children;
+    NodeList children;
     const bool isText;
 };
 
 class SVGElement : public ChildList {
 public:
-    // Of attributes with one name, the first is kept.
-    SVGElement(std::u16string_view name, std::vector<SVGAttribute> attributes, PageStrings strings);
+    // Of attributes with one name, the first is kept. The children are allocated as `attributes` are.
+    SVGElement(std::u16string_view name, AttributeList attributes);
+    // An element by itself, in memory of its own that holds `strings`.
+    SVGElement(std::u16string_view name, const std::vector<SVGAttribute>& attributes, PageStrings strings);
 
     // An element's name, or a text node's text.
     std::u16string_view GetName() const { return name_; }
@@ -40,17 +43,16 @@ public:
     const SVGAttribute* FindAttribute(std::u16string_view name) const;
 
 protected:
-    SVGElement(std::u16string_view text, PageStrings strings);
+    SVGElement(std::u16string_view text, const PageAllocator<SVGElementPtr>& memory);
 
 private:
     std::u16string_view name_;
-    std::vector<SVGAttribute> attributes_;  // Sorted by name, shorter names first.
-    PageStrings strings_;
+    AttributeList attributes_;  // Sorted by name, shorter names first.
 };
 
 class SVGTextNode : public SVGElement {
 public:
-    SVGTextNode(std::u16string_view text, PageStrings strings) : SVGElement(text, std::move(strings)) {}
+    SVGTextNode(std::u16string_view text, const PageAllocator<SVGElementPtr>& memory) : SVGElement(text, memory) {}
 };
 
 }  // namespace qd

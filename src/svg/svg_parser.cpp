@@ -58,6 +58,11 @@ public:
         attributes_ = IndexRecords(header.attributes);
         IndexStrings(header.strings, std::move(holder));
         built_.resize(nodes_.size());
+        // Each node takes its control block and a place in its parent's list, each attribute one in its element's.
+        constexpr size_t kNodeBytes = sizeof(SVGElement) + 4 * sizeof(void*) + sizeof(SVGElementPtr);
+        const size_t expectedBytes = nodes_.size() * kNodeBytes + attributes_.size() * sizeof(SVGAttribute);
+        allocator_ = PageAllocator<SVGElementPtr>(
+            std::make_shared<PageMemory>(std::move(storage_), std::max(expectedBytes, kNodeBytes)));
     }
 
     SVGElementPtr BuildRoot() {
@@ -121,7 +126,7 @@ private:
         const auto node = record.Record<dom::NodeRecord>(0);
         if (node.type == dom::NodeType::Text) {
             const uint32_t text = record.Record<dom::TextData>(node.dataOffset).text;
-            return std::make_shared<SVGTextNode>(strings_.at(text), storage_);
+            return std::allocate_shared<SVGTextNode>(allocator_, strings_.at(text), allocator_);
         }
         if (node.type != dom::NodeType::Element) {
             return nullptr;
@@ -141,23 +146,24 @@ private:
     SVGElementPtr MakeElement(const ByteReader& data) {
         const auto element = data.Record<dom::ElementData>(0);
         const ByteReader list = IndexList(data, element.attributes);
-        std::vector<SVGAttribute> attributes;
+        AttributeList attributes(allocator_);
         attributes.reserve(element.attributes.count);
         for (size_t offset = 0; offset < list.size(); offset += sizeof(uint32_t)) {
             const auto attribute = block_.Record<dom::AttributeRecord>(attributes_.at(list.U32(offset)));
             attributes.push_back(
                 {strings_.at(attribute.name), attribute.value == dom::kNoValue ? u"" : strings_.at(attribute.value)});
         }
-        return std::make_shared<SVGElement>(strings_.at(element.name), std::move(attributes), storage_);
+        return std::allocate_shared<SVGElement>(allocator_, strings_.at(element.name), std::move(attributes));
     }
 
     ByteReader block_;
     size_t indexBudget_;
     std::vector<size_t> nodes_;
     std::vector<size_t> attributes_;
-    PageStrings storage_;
+    PageStrings storage_;  // Until the page's memory takes it.
     std::vector<std::u16string_view> strings_;
     std::vector<bool> built_;
+    PageAllocator<SVGElementPtr> allocator_{nullptr};
 };
 
 }  // namespace

@@ -61,6 +61,10 @@ TEST(PageText, BecomesATree) {
     for (const auto& [page, tree] : rows) {
         EXPECT_EQ(Describe(Parse(page)), tree) << page;
     }
+    // An entity can make the strings outgrow the page.
+    const std::string word(40, 'w');
+    EXPECT_EQ(Describe(Parse("<!DOCTYPE a [<!ENTITY e '" + word + "'>]><a>&e;&e;&e;&e;</a>")),
+              "a('" + word + word + word + word + "')");
     EXPECT_NE(Parse(Nested(512)), nullptr);
     EXPECT_EQ(Parse(Nested(513)), nullptr);
 }
