@@ -122,7 +122,7 @@ void RegisterOwnCharacter(PDFFont& font, GlyphId glyph, char32_t character) {
 // what shaping has changed goes to the first of the changed glyphs.
 void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft) {
     if (glyphs.size() == 1) {
-        if (StandsForUnit(font.tables, glyphs.front(), text)) {
+        if (StandsForUnit(font.tables.unicodeOfGlyph, glyphs.front(), text)) {
             return;
         }
         ReclaimOwnGlyph(font, glyphs.front(), text);

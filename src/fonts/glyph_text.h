@@ -12,10 +12,10 @@ namespace qd {
 void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
 
 // Whether the glyph stands for this one unit of text already, as most glyphs do once they are used: registering it
-// again changes nothing.
-inline bool StandsForUnit(const FontTables& tables, GlyphId glyph, std::u16string_view text) {
-    return text.size() == 1 && text.front() != FontTables::kUnused && glyph != 0 &&
-           glyph < tables.unicodeOfGlyph.size() && tables.unicodeOfGlyph[glyph] == text.front();
+// again changes nothing. `unicodeOfGlyph` is the font tables' list.
+inline bool StandsForUnit(std::span<const uint32_t> unicodeOfGlyph, GlyphId glyph, std::u16string_view text) {
+    return text.size() == 1 && text.front() != FontTables::kUnused && glyph != 0 && glyph < unicodeOfGlyph.size() &&
+           unicodeOfGlyph[glyph] == text.front();
 }
 
 struct RunGlyph;
@@ -34,8 +34,8 @@ bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std:
 
 // A damaged font may give glyphs beyond those that it counts: they are no glyphs of its subset and can have no text,
 // so they show nothing, as glyph 0 does for a character that the font lacks.
-inline GlyphId ShownGlyph(const FontTables& tables, GlyphId glyph) {
-    return glyph < tables.unicodeOfGlyph.size() ? glyph : 0;
+inline GlyphId ShownGlyph(std::span<const uint32_t> unicodeOfGlyph, GlyphId glyph) {
+    return glyph < unicodeOfGlyph.size() ? glyph : 0;
 }
 
 // Marks a glyph as used for the character that the font maps to it. Of two such characters it keeps the first, or the

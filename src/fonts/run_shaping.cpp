@@ -78,12 +78,10 @@ public:
             const GlyphId glyph = glyphs[cluster.firstGlyph];
             const size_t firstChar = cluster.firstChar;
             const size_t charCount = cluster.charCount;
-            // The clusters divide the characters among them. One glyph for one unit is StandsForUnit's case.
-            const bool standsForUnit = charCount == 1 && glyph != 0 && glyph < unicodes.size() &&
-                                       characters[firstChar] != FontTables::kUnused &&
-                                       unicodes[glyph] == characters[firstChar];
-            if (!standsForUnit) {
-                RegisterGlyphText(font_, {&glyph, 1}, characters.substr(firstChar, charCount), false);
+            // The clusters divide the characters among them.
+            const std::u16string_view text(characters.data() + firstChar, charCount);
+            if (!StandsForUnit(unicodes, glyph, text)) {
+                RegisterGlyphText(font_, {&glyph, 1}, text, false);
                 unicodes = font_.tables.unicodeOfGlyph;
                 widths = font_.usedWidths.Known();
             }
@@ -94,16 +92,16 @@ public:
                 const std::optional<int32_t> host = run_.HostAdvance(firstChar, firstChar + charCount);
                 width = host ? *host : run_.ToTwips(advances[cluster.firstGlyph]);
             }
-            const bool known = glyph < unicodes.size();  // ShownGlyph's test.
-            placed->code = known ? glyph : 0;
+            placed->code = ShownGlyph(unicodes, glyph);
             placed->advance = width;
             placed->adjustment = adjustment;
             placed->offset = offsets[cluster.firstGlyph];
             ++placed;
-            // As PDFFont::AddWidth gives it.
+            // As PDFFont::AddWidth gives it, from the lists held here: a helper that both shared, giving an optional,
+            // cost this loop fourteen instructions a glyph.
             int32_t fontWidth = fixedWidth;
             if (fixedWidth == 0) {
-                if (known && glyph < widths.size() && widths[glyph]) {
+                if (glyph < unicodes.size() && glyph < widths.size() && widths[glyph]) {
                     fontWidth = *widths[glyph];
                 } else {
                     fontWidth = font_.AddWidth(glyph);
@@ -322,7 +320,7 @@ private:
     }
 
     void Push(GlyphId glyph, int32_t endTwips, int64_t tenThousandths, platform::GOFFSET offset) {
-        run_.glyphs.push_back({.code = ShownGlyph(font_.tables, glyph),
+        run_.glyphs.push_back({.code = ShownGlyph(font_.tables.unicodeOfGlyph, glyph),
                                .advance = ClampToInt(int64_t{endTwips} - penTwips_),
                                .adjustment = adjustment_,
                                .offset = offset});
