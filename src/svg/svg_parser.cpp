@@ -56,13 +56,13 @@ public:
         const auto header = block_.Record<dom::Header>(0);
         nodes_ = IndexRecords(header.nodes);
         attributes_ = IndexRecords(header.attributes);
-        IndexStrings(header.strings, std::move(holder));
+        PageStrings strings = IndexStrings(header.strings, std::move(holder));
         built_.resize(nodes_.size());
         // Each node takes its control block and a place in its parent's list, each attribute one in its element's.
         constexpr size_t kNodeBytes = sizeof(SVGElement) + 4 * sizeof(void*) + sizeof(SVGElementPtr);
         const size_t expectedBytes = nodes_.size() * kNodeBytes + attributes_.size() * sizeof(SVGAttribute);
         allocator_ = PageAllocator<SVGElementPtr>(
-            std::make_shared<PageMemory>(std::move(storage_), std::max(expectedBytes, kNodeBytes)));
+            std::make_shared<PageMemory>(std::move(strings), std::max(expectedBytes, kNodeBytes)));
     }
 
     SVGElementPtr BuildRoot() {
@@ -89,18 +89,20 @@ private:
         return starts;
     }
 
-    void IndexStrings(dom::Table table, PageStrings holder) {
+    // Returns what holds the strings.
+    PageStrings IndexStrings(dom::Table table, PageStrings holder) {
         const ByteReader part = block_.From(table.offset);
         const uint8_t* const start = part.Slice(0, part.size()).data();
         std::u16string_view units;
+        PageStrings storage;
         if (holder && std::endian::native == std::endian::little &&
             reinterpret_cast<uintptr_t>(start) % alignof(char16_t) == 0) {
             units = {reinterpret_cast<const char16_t*>(start), part.size() / sizeof(char16_t)};
-            storage_ = std::move(holder);
+            storage = std::move(holder);
         } else {
             auto copy = std::make_shared<const std::u16string>(part.WideUnits());
             units = *copy;
-            storage_ = std::move(copy);
+            storage = std::move(copy);
         }
         strings_.reserve(std::min<size_t>(table.count, units.size()));  // Each takes its NUL.
         for (std::u16string_view rest = units; strings_.size() < table.count;) {
@@ -109,6 +111,7 @@ private:
             strings_.push_back(rest.substr(0, length));
             rest.remove_prefix(length + 1);
         }
+        return storage;
     }
 
     // Lists that overlap could make a small block yield a huge tree, so together they may not outgrow the block.
@@ -160,7 +163,6 @@ private:
     size_t indexBudget_;
     std::vector<size_t> nodes_;
     std::vector<size_t> attributes_;
-    PageStrings storage_;  // Until the page's memory takes it.
     std::vector<std::u16string_view> strings_;
     std::vector<bool> built_;
     PageAllocator<SVGElementPtr> allocator_{nullptr};
