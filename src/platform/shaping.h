@@ -54,7 +54,7 @@ struct GOFFSET {
     int32_t dv = 0;
 };
 
-// Carries an item from ScriptShape to ScriptPlace, and keeps what the font used last gives characters and glyphs. One
+// Carries an item from ScriptShape to ScriptPlace, and keeps what the fonts used last give characters and glyphs. One
 // serves one thread; it costs nothing until text is first shaped.
 class SCRIPT_CACHE {
 public:
