@@ -16,6 +16,9 @@ bool IsSeparator(char16_t c) {
     return IsWhiteSpace(static_cast<char>(c));
 }
 
+// The units that FourDigits reads.
+constexpr ptrdiff_t kFour = 4;
+
 // The value of four decimal digits, the word of nearly every x on a page, taken at once: the units that begin at `at`
 // must all be digits. Nothing when they are not.
 std::optional<uint32_t> FourDigits(const char16_t* at) {
@@ -44,7 +47,6 @@ std::optional<uint32_t> FourDigits(const char16_t* at) {
 // a page is such a word, and the full parser gives the same float for it. Moves `at` past the word when it is one.
 bool TakeWholeNumber(const char16_t*& at, const char16_t* end, float& number) {
     constexpr ptrdiff_t kMostExactDigits = 7;
-    constexpr ptrdiff_t kFour = 4;
     const char16_t* next = at;
     const bool negative = *next == u'-';
     next += negative || *next == u'+' ? 1 : 0;
@@ -103,7 +105,6 @@ void ReadPositionList(std::u16string_view list, std::string& scratch, std::vecto
     float* number = first;
     const char16_t* at = list.data();
     const char16_t* const end = at + list.size();
-    constexpr ptrdiff_t kFour = 4;
     while (true) {
         // Most words are four digits and a space, as TakeWholeNumber reads them.
         if (end - at > kFour && at[kFour] == u' ') {
