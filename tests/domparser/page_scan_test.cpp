@@ -5,6 +5,7 @@
 #include "domparser/expat_parse.h"
 #include "domparser/page_scanner.h"
 #include "host/input.h"
+#include "support/export.h"
 #include "support/tools.h"
 
 namespace qd::test {
@@ -35,14 +36,6 @@ Reader ReaderOf(std::string_view page) {
     return Reader::Scanner;
 }
 
-std::string Nested(size_t depth) {
-    std::string page;
-    for (size_t i = 0; i < depth; ++i) {
-        page.insert(0, "<g>").append("</g>");
-    }
-    return page;
-}
-
 TEST(PageScanner, TakesOnlyWhatExpatTakesAndBuildsTheSameBlock) {
     const std::vector<std::pair<std::string, Reader>> rows = {
         {"<a/>", Reader::Scanner},
@@ -54,9 +47,9 @@ TEST(PageScanner, TakesOnlyWhatExpatTakesAndBuildsTheSameBlock) {
         {"<a.b-c_1 "
          "d.e-f_2='\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\xEF\xBF\xBD\xC2\x85\x7F'>\xC2\x80\xEF\xBF\xBD</a.b-c_1>",
          Reader::Scanner},
-        {Nested(512), Reader::Scanner},
+        {NestedGroups(512), Reader::Scanner},
         // Malformed: expat reports it.
-        {Nested(513), Reader::Neither},
+        {NestedGroups(513), Reader::Neither},
         {"<a>]]></a>", Reader::Neither},
         {"<a b='1' b='2'/>", Reader::Neither},
         {"<a b='<'/>", Reader::Neither},

@@ -74,6 +74,14 @@ std::string Page(std::string_view body) {
     return R"(<svg width="11906" height="16837">)" + std::string(body) + "</svg>";
 }
 
+std::string NestedGroups(size_t depth) {
+    std::string page;
+    for (size_t i = 0; i < depth; ++i) {
+        page.insert(0, "<g>").append("</g>");
+    }
+    return page;
+}
+
 Exported Export(const Request& request) {
     const platform::testing::ThreadHooks before = Hooks();
     Exported exported = Call(request);

@@ -31,6 +31,8 @@ struct Exported {
 
 // An A4 page with this content.
 std::string Page(std::string_view body = "");
+// A page of nothing but `depth` groups, one in the other.
+std::string NestedGroups(size_t depth);
 
 // Calls the built library as a host would. Fails the test when the call leaks, faults or hands back something after a
 // failure, and when a document that it returns is unsound.

@@ -5,6 +5,7 @@
 #include "host/packed_settings.h"
 #include "qd/filter.h"
 #include "support/encodings.h"
+#include "support/export.h"
 #include "support/tools.h"
 
 namespace qd::test {
@@ -39,14 +40,6 @@ SVGElementPtr Parse(std::string_view page) {
     return parser.Parse(host::MakeBlock(page).get(), page.size());
 }
 
-std::string Nested(size_t depth) {
-    std::string page;
-    for (size_t i = 0; i < depth; ++i) {
-        page.insert(0, "<g>").append("</g>");
-    }
-    return page;
-}
-
 TEST(PageText, BecomesATree) {
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"<s:a x:y='1&#9;é'> <b/>\n</s:a>\0\0\0"s, "s:a[x:y=1\té](' 'b()'\n')"},
@@ -65,8 +58,8 @@ TEST(PageText, BecomesATree) {
     const std::string word(40, 'w');
     EXPECT_EQ(Describe(Parse("<!DOCTYPE a [<!ENTITY e '" + word + "'>]><a>&e;&e;&e;&e;</a>")),
               "a('" + word + word + word + word + "')");
-    EXPECT_NE(Parse(Nested(512)), nullptr);
-    EXPECT_EQ(Parse(Nested(513)), nullptr);
+    EXPECT_NE(Parse(NestedGroups(512)), nullptr);
+    EXPECT_EQ(Parse(NestedGroups(513)), nullptr);
 }
 
 TEST(PageText, CannotReachOutOrExplode) {
