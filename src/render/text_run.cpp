@@ -88,21 +88,14 @@ private:
         const FontKind kind = kind_;
         const bool literal = kind == FontKind::WinAnsi;
         const bool plainCodes = kind != FontKind::Symbol;
-        const char closing = literal ? ')' : '>';
-        const char opening = literal ? '(' : '<';
-        char* const last = pending_.data() + pending_.size() - (kLongestFixed + 2 + kLongestCode);
+        char* const last = pending_.data() + pending_.size() - kLongestInString;
         bool open = objectOpen_;
         int32_t x = pen_.x;
         char* at = pendingEnd_;
         for (const RunGlyph& glyph : glyphs) {
             if (open && plainCodes && glyph.drawn && !glyph.IsMissing(kind) && !glyph.HasOffset() &&
                 glyph.adjustment >= kLowestAdjustment && at <= last) {
-                if (glyph.adjustment != 0) {
-                    *at++ = closing;
-                    at = WriteTenths(at, glyph.adjustment);
-                    *at++ = opening;
-                }
-                at = WritePlainCode(at, glyph.code, literal);
+                at = WritePlainCode(WriteAdjustment(at, glyph.adjustment, literal), glyph.code, literal);
                 x = ClampToInt(int64_t{x} + glyph.advance);
                 continue;
             }
@@ -137,15 +130,8 @@ private:
             BeginObject(pen_);
         }
         // The adjustment and the code go in at one place, which is stored once.
-        char* at = Reserve(kLongestFixed + 2 + kLongestCode);
-        if (adjustment != 0) {
-            // The string of an open object is open: it closes for the adjustment and opens again.
-            const bool literal = kind_ == FontKind::WinAnsi;
-            *at++ = literal ? ')' : '>';
-            at = WriteTenths(at, adjustment);
-            *at++ = literal ? '(' : '<';
-        }
-        pendingEnd_ = WriteCode(at, glyph.code);
+        char* const at = Reserve(kLongestInString);
+        pendingEnd_ = WriteCode(WriteAdjustment(at, adjustment, kind_ == FontKind::WinAnsi), glyph.code);
     }
 
     // In text space y grows upwards, as it does for the shaper.
@@ -168,6 +154,17 @@ private:
             return std::ranges::copy(digits, at).out;
         }
         return WritePlainCode(at, code, kind_ == FontKind::WinAnsi);
+    }
+
+    // At `at`, which has room for it, an adjustment other than 0: the string of an open object is open, and closes for
+    // it and opens again.
+    static char* WriteAdjustment(char* at, int32_t adjustment, bool literal) {
+        if (adjustment != 0) {
+            *at++ = literal ? ')' : '>';
+            at = WriteTenths(at, adjustment);
+            *at++ = literal ? '(' : '<';
+        }
+        return at;
     }
 
     // The code of a font that is no symbol font: a byte of a literal string, or four hex digits.
@@ -214,6 +211,8 @@ private:
     }
 
     static constexpr size_t kLongestCode = 4;
+    // An adjustment, the ends of the string around it, and a code.
+    static constexpr size_t kLongestInString = kLongestFixed + 2 + kLongestCode;
 
     PDFExporter& pdf_;
     const TextRunBuffer& run_;
