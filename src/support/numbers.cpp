@@ -39,24 +39,6 @@ std::optional<uint64_t> ExactMillionths(float value) {
     return static_cast<uint64_t>((magnitude * kMillion + kWholeNumbers) - kWholeNumbers);
 }
 
-// Writes the two digits of `number`, below 100, just before `end`, and gives where they begin.
-char* PutDigitPair(char* end, uint32_t number) {
-    std::memcpy(end - 2, &kDigitPairs[2 * number], 2);
-    return end - 2;
-}
-
-// Writes the digits of `number` just before `end`, and gives where they begin.
-char* PutWholeNumber(char* end, uint32_t number) {
-    for (; number >= 100; number /= 100) {
-        end = PutDigitPair(end, number % 100);
-    }
-    if (number >= 10) {
-        return PutDigitPair(end, number);
-    }
-    *--end = static_cast<char>('0' + number);
-    return end;
-}
-
 // AppendSignificant for a float between 1 and 2^24 that is no integer, as most coordinates are: there, nine
 // significant digits are a whole number of digits before the point and the rest after it, and the float times a power
 // of ten up to 1e8 is exact (24 bits and 19). Adding 2^52, where doubles are whole numbers, rounds the product as
@@ -177,11 +159,7 @@ char* PutFloat(char* at, float value) {
     if (std::signbit(value)) {
         *at++ = '-';
     }
-    ptrdiff_t wholeDigits = 1;
-    for (uint32_t limit = 10; whole >= limit; limit *= 10) {
-        ++wholeDigits;
-    }
-    char* const end = at + wholeDigits + 1 + kDecimals;
+    char* const end = at + DigitCount(whole) + 1 + kDecimals;
     char* start = end;
     for (int pair = 0; pair < kDecimals / 2; ++pair, fraction /= 100) {
         start = PutDigitPair(start, fraction % 100);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -44,34 +45,50 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
     }
     return pairs;
 }();
+
+// How many digits a whole number has.
+constexpr size_t DigitCount(uint64_t number) {
+    constexpr size_t kMostDigits = 20;  // Of the largest 64-bit number.
+    size_t digits = 1;
+    for (uint64_t limit = 10; digits < kMostDigits && number >= limit; limit *= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+// Writes the two digits of `number`, below 100, just before `end`, and gives where they begin.
+inline char* PutDigitPair(char* end, uint64_t number) {
+    std::memcpy(end - 2, &kDigitPairs[2 * number], 2);
+    return end - 2;
+}
+
+// Writes the digits of `number` just before `end`, two at a time, and gives where they begin.
+template <std::unsigned_integral Number>
+char* PutWholeNumber(char* end, Number number) {
+    for (; number >= 100; number /= 100) {
+        end = PutDigitPair(end, number % 100);
+    }
+    if (number >= 10) {
+        return PutDigitPair(end, number);
+    }
+    *--end = static_cast<char>('0' + number);
+    return end;
+}
+
 // Room for what WriteFixed writes: a sign, 19 digits, the point and the ten decimals that a divisor below 2^31 needs.
 inline constexpr size_t kLongestFixed = 32;
 // The same, written at `at` for a divisor above 0. Returns where the text ends. Always inline, so that a divisor that
 // is known where it is called needs no division.
 [[gnu::always_inline]] inline char* WriteFixed(char* at, int64_t value, int32_t divisor) {
-    constexpr size_t kMostDigits = 20;  // Of the largest 64-bit number.
     if (value < 0) {
         *at++ = '-';
     }
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     const auto unsignedDivisor = static_cast<uint64_t>(divisor);
-    // The integer's digits, counted first so that they can be written from the last one back, two at a time.
-    uint64_t whole = magnitude / unsignedDivisor;
-    size_t digits = 1;
-    for (uint64_t limit = 10; digits < kMostDigits && whole >= limit; limit *= 10) {
-        ++digits;
-    }
-    at += digits;
-    char* digit = at;
-    for (; whole >= 100; whole /= 100) {
-        digit -= 2;
-        std::memcpy(digit, &kDigitPairs[2 * (whole % 100)], 2);
-    }
-    if (whole >= 10) {
-        std::memcpy(digit - 2, &kDigitPairs[2 * whole], 2);
-    } else {
-        digit[-1] = static_cast<char>('0' + whole);
-    }
+    // The integer's digits, counted first so that they can be written from the last one back.
+    const uint64_t whole = magnitude / unsignedDivisor;
+    at += DigitCount(whole);
+    PutWholeNumber(at, whole);
     int64_t remainder = static_cast<int64_t>(magnitude % unsignedDivisor);
     if (remainder == 0) {
         return at;
@@ -106,16 +123,8 @@ char* WriteLongTenths(char* at, int32_t value);
     }
     const uint32_t whole = magnitude / 10;
     const uint32_t tenth = magnitude % 10;
-    if (whole >= 100) {
-        *at++ = static_cast<char>('0' + whole / 100);
-        std::memcpy(at, &kDigitPairs[2 * (whole % 100)], 2);
-        at += 2;
-    } else if (whole >= 10) {
-        std::memcpy(at, &kDigitPairs[2 * whole], 2);
-        at += 2;
-    } else {
-        *at++ = static_cast<char>('0' + whole);
-    }
+    at += DigitCount(whole);
+    PutWholeNumber(at, whole);
     if (tenth != 0) {
         at[0] = '.';
         at[1] = static_cast<char>('0' + tenth);
