@@ -12,7 +12,8 @@ constexpr size_t kHeaderSize = 12;
 constexpr size_t kEntrySize = 16;
 constexpr size_t kWordSize = 4;
 
-std::vector<uint8_t> DirectoryBytes(SfntDirectory directory, Bytes file) {
+// Adds the tables' checksums to `tablesSum`.
+std::vector<uint8_t> DirectoryBytes(SfntDirectory directory, Bytes file, uint32_t& tablesSum) {
     const size_t count = directory.entries.size();
     const size_t searched = std::bit_floor(count);
     std::vector<uint8_t> out;
@@ -23,8 +24,10 @@ std::vector<uint8_t> DirectoryBytes(SfntDirectory directory, Bytes file) {
     AppendBigEndian<uint16_t>(out, (count - searched) * kEntrySize);
     std::ranges::sort(directory.entries, {}, &SfntDirectory::Entry::tag);
     for (const auto& [tag, offset, length] : directory.entries) {
+        const uint32_t checksum = TableChecksum(file.subspan(offset, length));
+        tablesSum += checksum;
         AppendBigEndian(out, tag);
-        AppendBigEndian(out, TableChecksum(file.subspan(offset, length)));
+        AppendBigEndian(out, checksum);
         AppendBigEndian(out, offset);
         AppendBigEndian(out, length);
     }
@@ -95,10 +98,13 @@ std::vector<uint8_t> BuildSfnt(uint32_t version, const std::vector<SfntTable>& t
             std::fill_n(&file[*adjustmentAt], kWordSize, 0);
         }
     }
-    std::ranges::copy(DirectoryBytes(std::move(directory), file), file.begin());
+    uint32_t tablesSum = 0;
+    const std::vector<uint8_t> directoryBytes = DirectoryBytes(std::move(directory), file, tablesSum);
+    std::ranges::copy(directoryBytes, file.begin());
     if (adjustmentAt) {
+        // Each table starts on a word and is padded with zeros, so the file sums to its directory and its tables.
         std::vector<uint8_t> adjustment;
-        AppendBigEndian(adjustment, kFontChecksum - TableChecksum(file));
+        AppendBigEndian(adjustment, kFontChecksum - TableChecksum(directoryBytes) - tablesSum);
         std::ranges::copy(adjustment, &file[*adjustmentAt]);
     }
     return file;
