@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <array>
+
 #include "export/exporter.h"
 #include "export/syntax.h"
 #include "support/errors.h"
+#include "support/numbers.h"
 
 namespace qd {
 namespace {
@@ -105,8 +109,16 @@ void PDFExporter::WriteXrefAndTrailer() {
     objects_.xrefOffset = Offset();
     WriteFormat("xref\n0 %u\n", objects_.Count() + 1);
     WriteString(kFreeListHead);
-    for (const uint32_t offset : std::span(objects_.offsets).subspan(1)) {
-        WriteFormat("%010u 00000 n \n", offset);
+    // Each entry takes twenty bytes: the offset in ten digits, which any 32-bit number fits, and then the rest.
+    constexpr std::string_view kEntry = "0000000000 00000 n \n";
+    constexpr size_t kOffsetDigits = 10;
+    std::array<char, kEntry.size()> entry{};
+    std::ranges::copy(kEntry, entry.begin());
+    for (uint32_t offset : std::span(objects_.offsets).subspan(1)) {
+        for (char* end = entry.data() + kOffsetDigits; end > entry.data(); offset /= 100) {
+            end = PutDigitPair(end, offset % 100);
+        }
+        WriteString({entry.data(), entry.size()});
     }
     WriteTrailer(std::nullopt);
 }

@@ -139,7 +139,14 @@ void PDFExporter::WriteTextEntry(Name key, std::string_view text) {
 
 void PDFExporter::WriteRect(Name key, int32_t a, int32_t b, int32_t c, int32_t d) {
     WriteNameKey(key);
-    WriteFormat(" [%d %d %d %d]\n", a, b, c, d);
+    std::string text = " [";
+    for (const int32_t number : {a, b, c, d}) {
+        AppendInt(text, number);
+        text += ' ';
+    }
+    text.back() = ']';
+    text += '\n';
+    WriteString(text);
 }
 
 void PDFExporter::WriteRectEntry(Name key, const TwipRect& rect) {
