@@ -113,18 +113,18 @@ std::shared_ptr<const FontFace> Open(InstalledFace& installed) {
     return installed.opened && installed.opened->HasTables() ? installed.opened : nullptr;
 }
 
-// The families by their folded names. fontconfig is asked once, through a configuration of our own, so that the host's
-// use of it and ours never meet and no name on a page makes anything grow.
+// The families by their folded names. fontconfig is asked for the fonts once, and for the default family at most once
+// more, through a configuration of our own, so that the host's use of it and ours never meet and no name on a page
+// makes anything grow.
 class FontCatalog {
 public:
-    FontCatalog() {
-        const Owned<FcConfig, FcConfigDestroy> config(Allocated(FcInitLoadConfigAndFonts()));
-        if (const FcFontSet* fonts = FcConfigGetFonts(config.get(), FcSetSystem)) {
+    FontCatalog() : config_(Allocated(FcInitLoadConfigAndFonts())) {
+        if (const FcFontSet* fonts = FcConfigGetFonts(config_.get(), FcSetSystem)) {
             for (const FcPattern* font : std::span(fonts->fonts, fonts->nfont)) {
                 Add(font);
             }
         }
-        ChooseDefault(config.get());
+        firstFamily_ = families_.empty() ? u"" : families_.begin()->first;
         AddStandIns();
     }
 
@@ -135,7 +135,8 @@ public:
         if (auto face = temporary != temporary_.end() ? temporary->second : OpenBest(name, description)) {
             return {std::move(face), std::u16string(description.FaceName())};
         }
-        return {OpenBest(FoldCase(defaultFamily_), description), defaultFamily_};
+        const std::u16string& fallback = DefaultFamily();
+        return {OpenBest(FoldCase(fallback), description), fallback};
     }
 
     std::string RegularFile(std::u16string_view family) const {
@@ -170,26 +171,28 @@ private:
         }
     }
 
-    // The system's choice for text that names no font.
-    void ChooseDefault(FcConfig* config) {
-        const Pattern wanted(Allocated(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=en"))));
-        FcConfigSubstitute(config, wanted.get(), FcMatchPattern);
-        FcDefaultSubstitute(wanted.get());
-        FcResult result = FcResultNoMatch;
-        const Pattern match(FcFontMatch(config, wanted.get(), &result));
-        const std::vector<std::u16string> names = FamilyNames(match.get());  // No match has none.
-        if (!names.empty() && families_.contains(FoldCase(names.front()))) {
-            defaultFamily_ = names.front();
-        } else if (!families_.empty()) {
-            defaultFamily_ = families_.begin()->first;
+    // The system's choice for text that names no font, found when first needed: most documents name theirs. Only an
+    // installed family counts, not a stand-in.
+    const std::u16string& DefaultFamily() {
+        if (!defaultFamily_) {
+            const Pattern wanted(Allocated(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=en"))));
+            FcConfigSubstitute(config_.get(), wanted.get(), FcMatchPattern);
+            FcDefaultSubstitute(wanted.get());
+            FcResult result = FcResultNoMatch;
+            const Pattern match(FcFontMatch(config_.get(), wanted.get(), &result));
+            const std::vector<std::u16string> names = FamilyNames(match.get());  // No match has none.
+            const bool installed = !names.empty() && families_.contains(FoldCase(names.front())) &&
+                                   std::ranges::find(standIns_, FoldCase(names.front())) == standIns_.end();
+            defaultFamily_ = installed ? names.front() : firstFamily_;
         }
+        return *defaultFamily_;
     }
 
     void AddStandIns() {
         for (const auto& row : kStandIns) {
             const auto* present = std::ranges::find_if(row, [&](auto name) { return families_.contains(name); });
-            if (present != row.end()) {
-                families_.emplace(row.front(), families_.find(*present)->second);
+            if (present != row.end() && families_.emplace(row.front(), families_.find(*present)->second).second) {
+                standIns_.emplace_back(row.front());
             }
         }
     }
@@ -199,10 +202,13 @@ private:
         return found != families_.end() ? Open(BestFace(found->second, description)) : nullptr;
     }
 
+    Owned<FcConfig, FcConfigDestroy> config_;
     std::map<std::u16string, Family, std::less<>> families_;
-    std::u16string defaultFamily_;
+    std::u16string firstFamily_;
+    std::vector<std::u16string> standIns_;
 
     std::mutex mutex_;  // For what follows, and for opening faces.
+    std::optional<std::u16string> defaultFamily_;
     std::map<std::u16string, std::shared_ptr<const FontFace>> temporary_;
 };
 
