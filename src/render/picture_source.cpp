@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/digests.h"
 #include "svg/data_uri.h"
 
 #if defined(__x86_64__)
@@ -150,9 +149,7 @@ PictureSource::PictureSource(std::u16string_view uri) {
 }
 
 Sha1Digest PictureSource::Digest() const {
-    // The system's library hashes megabytes several times as fast as our own code.
-    Sha1Digest digest{};
-    return platform::CryptHashSha1(bytes_, digest) ? digest : Sha1(bytes_);
+    return Sha1(bytes_);
 }
 
 UnfilledBytes PictureSource::TakeFile() {

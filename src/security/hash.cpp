@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/digests.h"
 #include "security/md5_sines.h"
 #include "support/byte_reader.h"
 
@@ -106,8 +107,11 @@ Md5Digest Md5(Bytes message) {
 }
 
 Sha1Digest Sha1(Bytes message) {
+    // The system's library hashes several times as fast as our own code, which serves where it cannot.
     Sha1Digest digest;
-    HashContext(HashContext::Kind::Sha1).Hash(digest, message);
+    if (!platform::CryptHashSha1(message, digest)) {
+        HashContext(HashContext::Kind::Sha1).Hash(digest, message);
+    }
     return digest;
 }
 

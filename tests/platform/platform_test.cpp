@@ -32,7 +32,7 @@ TEST(GlobalMemory, KeepsItsContentAndRefusesStaleHandles) {
     GlobalFree(next);
 }
 
-// Pictures are told apart by this digest and fonts by ours, so both must agree on every length of the last block.
+// Our own code stands in when the system's library fails, so both must agree on every length of the last block.
 TEST(Digests, AgreeWithOurOwnSha1) {
     std::vector<uint8_t> bytes(1 << 20);
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -42,7 +42,9 @@ TEST(Digests, AgreeWithOurOwnSha1) {
         const std::span<const uint8_t> message(bytes.data(), size);
         std::array<uint8_t, 20> digest{};
         ASSERT_TRUE(CryptHashSha1(message, digest));
-        EXPECT_EQ(digest, Sha1(message)) << size;
+        std::array<uint8_t, 20> ours{};
+        HashContext(HashContext::Kind::Sha1).Hash(ours, message);
+        EXPECT_EQ(digest, ours) << size;
     }
 }
 
