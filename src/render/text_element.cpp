@@ -83,30 +83,43 @@ void PDFExporter::RenderText(const SVGElement& element, StructPosition position)
     WriteTextRun(text, {TruncateToInt(origin.x), TruncateToInt(origin.y)}, request.size, text_.advances, position);
 }
 
+const ChosenFont* RecentFonts::Find(const FontRequest& request) const {
+    const auto filled = std::span(fonts_).first(count_);
+    const auto known = std::ranges::find_if(filled, [&](const ChosenFont& font) {
+        return font.bold == request.bold && font.italic == request.italic &&
+               font.characterScaling == request.characterScaling && font.families == request.family;
+    });
+    return known != filled.end() ? &*known : nullptr;
+}
+
+void RecentFonts::Add(ChosenFont chosen) {
+    fonts_[next_] = std::move(chosen);
+    next_ = (next_ + 1) % kFonts;
+    count_ = std::max(count_, next_ == 0 ? kFonts : next_);
+}
+
 void PDFExporter::ChooseFont(FontRequest& request) {
     // SelectFont keeps what it learns about a family and style, and a font's size does not take part in the choice:
-    // the same families, style and scaling as the last time give the same face and record again.
-    ChosenFont& last = text_.lastFont;
+    // the same families, style and scaling as before give the same face and record again.
+    RecentFonts& recent = text_.recentFonts;
     const bool checkBox = std::exchange(forms_.checkBoxText, false);
-    if (!checkBox && last.record && last.families == request.family && last.bold == request.bold &&
-        last.italic == request.italic && last.characterScaling == request.characterScaling) {
-        request.family = last.face;
-        fonts_.current = *last.record;
+    if (const ChosenFont* known = checkBox ? nullptr : recent.Find(request)) {
+        request.family = known->face;
+        fonts_.current = known->record;
         return;
     }
-    last.record.reset();
     std::u16string list = std::move(request.family);
     request.family = u"Segoe UI Symbol";
     if (checkBox && SelectFont(request, true)) {
         return;
     }
     const auto remember = [&] {
-        last = {.families = std::move(list),
-                .bold = request.bold,
-                .italic = request.italic,
-                .characterScaling = request.characterScaling,
-                .face = request.family,
-                .record = fonts_.current};
+        recent.Add({.families = std::move(list),
+                    .bold = request.bold,
+                    .italic = request.italic,
+                    .characterScaling = request.characterScaling,
+                    .face = request.family,
+                    .record = fonts_.current});
     };
     FamilyList families(list);
     do {
