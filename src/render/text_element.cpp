@@ -85,9 +85,10 @@ void PDFExporter::RenderText(const SVGElement& element, StructPosition position)
 
 const ChosenFont* RecentFonts::Find(const FontRequest& request) const {
     const auto filled = std::span(fonts_).first(count_);
+    // The families are compared as a block of units, which settles sooner than comparing them one by one.
     const auto known = std::ranges::find_if(filled, [&](const ChosenFont& font) {
         return font.bold == request.bold && font.italic == request.italic &&
-               font.characterScaling == request.characterScaling && font.families == request.family;
+               font.characterScaling == request.characterScaling && std::ranges::equal(font.families, request.family);
     });
     return known != filled.end() ? &*known : nullptr;
 }
