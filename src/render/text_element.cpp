@@ -68,7 +68,8 @@ void PDFExporter::RenderText(const SVGElement& element, StructPosition position)
     if (text.empty()) {
         return;
     }
-    FontRequest request = ReadFontRequest(Style());
+    FontRequest& request = text_.request;
+    ReadFontRequest(Style(), request);
     ChooseFont(request);
     SelectFontObject(fonts_.records[fonts_.current].Handle());
 

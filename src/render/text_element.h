@@ -39,6 +39,7 @@ private:
 
 // What one text element is worked on in. The next one uses the same memory.
 struct TextBuffers {
+    FontRequest request;  // Of the text at hand. Each text would otherwise copy its family into new memory.
     RecentFonts recentFonts;
     std::string xList;
     std::vector<float> xs;
