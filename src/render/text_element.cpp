@@ -43,10 +43,10 @@ Point ReadPositions(const StyleRecord& style, TextBuffers& buffers) {
 
 // How far the anchor and the baseline move a text in the font that is selected in `context`.
 Point AlignmentShift(const StyleRecord& style, HDC context, std::u16string_view text, int32_t size) {
-    const std::u16string_view anchor = style.GetValue(u"text-anchor");
+    const std::optional<std::u16string_view> anchor = style.FindProperty(Property::TextAnchor);
     const bool middle = anchor == u"middle";
     const bool end = anchor == u"end";
-    const bool central = style.GetValue(u"dominant-baseline") == u"central";
+    const bool central = style.FindProperty(Property::DominantBaseline) == u"central";
     if (!middle && !end && !central) {
         return {};
     }
