@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "export/exporter.h"
 
@@ -12,12 +13,23 @@ std::string FormatHostColor(platform::COLORREF color) {
            FormatFixed(color >> 16 & 0xFF, kLargestByte);
 }
 
+// A length in points, followed by a space, at `at`, which has room for it. Returns where it ends.
+char* PutPoints(char* at, int64_t twips) {
+    at = WriteFixed(at, twips, kTwipsPerPoint);
+    *at++ = ' ';
+    return at;
+}
+
 // Each length in points, followed by a space.
 void AppendPoints(std::string& out, std::initializer_list<int64_t> twips) {
     for (const int64_t length : twips) {
-        AppendFixed(out, length, kTwipsPerPoint);
-        out += ' ';
+        std::array<char, kLongestFixed + 1> text;
+        out.append(text.data(), PutPoints(text.data(), length));
     }
+}
+
+char* PutText(char* at, std::string_view text) {
+    return std::ranges::copy(text, at).out;
 }
 
 uint8_t AllocAlpha(PDFExporter& pdf, AlphaTable& table, std::vector<uint8_t>& pageSlots, uint8_t alpha) {
@@ -96,13 +108,22 @@ void PDFExporter::WriteTextState(const TextState& state, TwipPoint position) {
     content_.simulation = state.simulation;
 
     std::string& out = content_.Current();
-    out += "BT\n/F";
-    out += IntToText(state.fontResource);
-    out += ' ';
-    AppendPoints(out, {state.fontSize});
-    out += state.simulation.italic ? "Tf\n1 0 0.342 1 " : "Tf\n";
-    AppendPoints(out, {position.x, position.y});
-    out += state.simulation.italic ? "Tm\n" : "Td\n";
+    // What every text object begins with goes onto the page in one piece.
+    constexpr std::string_view kBegin = "BT\n/F";
+    constexpr std::string_view kItalicFont = "Tf\n1 0 0.342 1 ";
+    constexpr std::string_view kItalicPlace = "Tm\n";
+    constexpr size_t kResourceRoom = DigitCount(std::numeric_limits<uint32_t>::max()) + 1;
+    std::array<char, kBegin.size() + kResourceRoom + kItalicFont.size() + 3 * (kLongestFixed + 1) + kItalicPlace.size()>
+        text;
+    char* at = PutText(text.data(), kBegin);
+    at += DigitCount(state.fontResource);
+    PutWholeNumber(at, state.fontResource);
+    *at++ = ' ';
+    at = PutPoints(at, state.fontSize);
+    at = PutText(at, state.simulation.italic ? kItalicFont : "Tf\n");
+    at = PutPoints(PutPoints(at, position.x), position.y);
+    at = PutText(at, state.simulation.italic ? kItalicPlace : "Td\n");
+    out.append(text.data(), at);
     if (state.simulation.bold) {
         const platform::COLORREF outline = platform::GetSysColor(platform::SystemColor::WindowText);
         out += "2 Tr\n/CS1 CS " + FormatHostColor(outline) + " SCN\n0 J 0 j 0.1 w 10 M []0 d\n";

@@ -133,8 +133,10 @@ size_t GetFontData(HDC context, TableTag table, size_t offset, std::span<uint8_t
 }
 
 hb_font_t* SelectedShapingFont(HDC context) {
-    const auto font = SelectedFont(context);
-    return font ? font->ShapingFont() : nullptr;
+    // Asked for by every item of text that is shaped and placed: without the references that SelectedFont copies.
+    return contexts.Visit(context, [](const DeviceContext* found) {
+        return found != nullptr && found->selected ? found->selected->ShapingFont() : nullptr;
+    });
 }
 
 bool testing::HasOwnFont(HDC context) {

@@ -39,6 +39,15 @@ public:
         return found == objects_.end() ? nullptr : found->second;
     }
 
+    // What `read` gives for the object, or for null when there is none, without taking a reference to the object.
+    // `read` runs under the table's lock: it must be short, and must not use the table.
+    template <typename Read>
+    auto Visit(Handle handle, Read read) const {
+        const std::scoped_lock lock(mutex_);
+        const auto found = objects_.find(handle);
+        return read(found == objects_.end() ? nullptr : found->second.get());
+    }
+
     // Ends the handle and returns its object, if it had one.
     std::shared_ptr<Object> Remove(Handle handle) {
         const std::scoped_lock lock(mutex_);

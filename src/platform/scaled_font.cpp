@@ -66,6 +66,23 @@ int64_t ShapedWidth(hb_font_t* font, hb_buffer_t* buffer, hb_script_t script) {
 
 }  // namespace
 
+ScaledFont::MeasuredAdvances::MeasuredAdvances() {
+    for (std::atomic<uint64_t>& slot : slots_) {
+        slot.store(kEmpty, std::memory_order_relaxed);
+    }
+}
+
+int32_t ScaledFont::MeasuredAdvances::Find(const ScaledFont& font, char32_t character) {
+    std::atomic<uint64_t>& slot = slots_[character % kSlots];
+    const uint64_t held = slot.load(std::memory_order_relaxed);
+    if (held >> 32 == character) {
+        return static_cast<int32_t>(static_cast<uint32_t>(held));
+    }
+    const int32_t advance = font.Advance(character);
+    slot.store(uint64_t{character} << 32 | static_cast<uint32_t>(advance), std::memory_order_relaxed);
+    return advance;
+}
+
 ScaledFont::ScaledFont(FontMatch match, const LOGFONTW& description)
     : match_(std::move(match)), font_(hb_font_create(Face().ShapingFace())) {
     if (font_.get() == hb_font_get_empty()) {
@@ -79,6 +96,8 @@ ScaledFont::ScaledFont(FontMatch match, const LOGFONTW& description)
     emWidth_ = stretched ? ToEm(description.lfWidth, Face().UnitsPerEm(), design.tmAveCharWidth) : emHeight_;
     hb_font_set_scale(font_.get(), emWidth_, emHeight_);
     hb_font_make_immutable(font_.get());
+    // Each extent gives it, and the face's tables would be read again for it.
+    lineHeight_ = ScaleY(design.tmAscent) + ScaleY(design.tmDescent);
 }
 
 int32_t ScaledFont::ScaleX(int32_t fontUnits) const {
@@ -123,12 +142,10 @@ SIZE ScaledFont::Extent(std::u16string_view text) const {
     } else {
         // Most texts need no shaper, nor its buffer.
         for (std::u16string_view rest = text; !rest.empty();) {
-            width += Advance(TakeCharacter(rest));
+            width += measured_.Find(*this, TakeCharacter(rest));
         }
     }
-    const TEXTMETRICW metrics = TextMetrics();
-    return {static_cast<int32_t>(std::clamp<int64_t>(width, 0, std::numeric_limits<int32_t>::max())),
-            metrics.tmAscent + metrics.tmDescent};
+    return {static_cast<int32_t>(std::clamp<int64_t>(width, 0, std::numeric_limits<int32_t>::max())), lineHeight_};
 }
 
 }  // namespace qd::platform

@@ -1,6 +1,24 @@
 #include "export/exporter.h"
 
 namespace qd {
+namespace {
+
+// A value and the space after it. Most are 0, 1 or -1, as in the matrix of every text, and need no formatting: they are
+// written as AppendSignificant writes them, a zero of either sign as "0".
+void AppendMatrixValue(std::string& out, float value) {
+    if (value == 0) {
+        out += "0 ";
+    } else if (value == 1) {
+        out += "1 ";
+    } else if (value == -1) {
+        out += "-1 ";
+    } else {
+        AppendSignificant(out, value);
+        out += ' ';
+    }
+}
+
+}  // namespace
 
 void PDFExporter::WriteMatrix(const Matrix& m) {
     std::string& out = content_.Current();
@@ -10,8 +28,7 @@ void PDFExporter::WriteMatrix(const Matrix& m) {
         return;
     }
     for (const float value : {m.a, m.b, m.c, m.d, m.e / kTwipsPerPoint, m.f / kTwipsPerPoint}) {
-        AppendSignificant(out, value);
-        out += ' ';
+        AppendMatrixValue(out, value);
     }
     out += "cm\n";
 }

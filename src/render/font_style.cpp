@@ -46,22 +46,20 @@ std::u16string_view Unquote(std::u16string_view name) {
 
 }  // namespace
 
-FontRequest ReadFontRequest(const StyleRecord& style) {
+void ReadFontRequest(const StyleRecord& style, FontRequest& request) {
     const std::u16string_view slant = style.GetProperty(Property::FontStyle);
     const std::u16string_view weight = style.GetProperty(Property::FontWeight);
-    FontRequest request = {
-        .family = std::u16string(style.GetProperty(Property::FontFamily)),
-        .size = TruncateToInt(style.GetLength(u"font-size", style.GetProperty(Property::FontSize))),
-        .bold = weight == u"bold" || weight == u"bolder",
-        .italic = slant == u"italic" || slant == u"oblique",
-    };
+    request.family = style.GetProperty(Property::FontFamily);
+    request.size = TruncateToInt(style.GetLength(u"font-size", style.GetProperty(Property::FontSize)));
+    request.bold = weight == u"bold" || weight == u"bolder";
+    request.italic = slant == u"italic" || slant == u"oblique";
+    request.characterScaling = 0;
     if (const auto shorthand = style.FindValue(u"font")) {
         ParseFontShorthand(*shorthand, request);
     }
     if (const auto scaling = style.FindValue(u"characterScaling")) {
         request.characterScaling = ParseInt(*scaling);
     }
-    return request;
 }
 
 void ParseFontShorthand(std::u16string_view value, FontRequest& request) {

@@ -7,8 +7,9 @@
 
 namespace qd {
 
-// The font that a style asks for, with the whole list of families. Ends the export when the scaling is unreadable.
-FontRequest ReadFontRequest(const StyleRecord& style);
+// The font that a style asks for, with the whole list of families, in place of what `request` held: its family keeps
+// its memory. Ends the export when the scaling is unreadable.
+void ReadFontRequest(const StyleRecord& style, FontRequest& request);
 
 // Takes "bold", "italic" and a size in "px" from the value of the `font` property. What is left is the family.
 void ParseFontShorthand(std::u16string_view value, FontRequest& request);

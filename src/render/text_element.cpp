@@ -43,10 +43,10 @@ Point ReadPositions(const StyleRecord& style, TextBuffers& buffers) {
 
 // How far the anchor and the baseline move a text in the font that is selected in `context`.
 Point AlignmentShift(const StyleRecord& style, HDC context, std::u16string_view text, int32_t size) {
-    const std::u16string_view anchor = style.GetValue(u"text-anchor");
+    const std::optional<std::u16string_view> anchor = style.FindProperty(Property::TextAnchor);
     const bool middle = anchor == u"middle";
     const bool end = anchor == u"end";
-    const bool central = style.GetValue(u"dominant-baseline") == u"central";
+    const bool central = style.FindProperty(Property::DominantBaseline) == u"central";
     if (!middle && !end && !central) {
         return {};
     }
@@ -68,7 +68,8 @@ void PDFExporter::RenderText(const SVGElement& element, StructPosition position)
     if (text.empty()) {
         return;
     }
-    FontRequest request = ReadFontRequest(Style());
+    FontRequest& request = text_.request;
+    ReadFontRequest(Style(), request);
     ChooseFont(request);
     SelectFontObject(fonts_.records[fonts_.current].Handle());
 
@@ -83,30 +84,44 @@ void PDFExporter::RenderText(const SVGElement& element, StructPosition position)
     WriteTextRun(text, {TruncateToInt(origin.x), TruncateToInt(origin.y)}, request.size, text_.advances, position);
 }
 
+const ChosenFont* RecentFonts::Find(const FontRequest& request) const {
+    const auto filled = std::span(fonts_).first(count_);
+    // The families are compared as a block of units, which settles sooner than comparing them one by one.
+    const auto known = std::ranges::find_if(filled, [&](const ChosenFont& font) {
+        return font.bold == request.bold && font.italic == request.italic &&
+               font.characterScaling == request.characterScaling && std::ranges::equal(font.families, request.family);
+    });
+    return known != filled.end() ? &*known : nullptr;
+}
+
+void RecentFonts::Add(ChosenFont chosen) {
+    fonts_[next_] = std::move(chosen);
+    next_ = (next_ + 1) % kFonts;
+    count_ = std::max(count_, next_ == 0 ? kFonts : next_);
+}
+
 void PDFExporter::ChooseFont(FontRequest& request) {
     // SelectFont keeps what it learns about a family and style, and a font's size does not take part in the choice:
-    // the same families, style and scaling as the last time give the same face and record again.
-    ChosenFont& last = text_.lastFont;
+    // the same families, style and scaling as before give the same face and record again.
+    RecentFonts& recent = text_.recentFonts;
     const bool checkBox = std::exchange(forms_.checkBoxText, false);
-    if (!checkBox && last.record && last.families == request.family && last.bold == request.bold &&
-        last.italic == request.italic && last.characterScaling == request.characterScaling) {
-        request.family = last.face;
-        fonts_.current = *last.record;
+    if (const ChosenFont* known = checkBox ? nullptr : recent.Find(request)) {
+        request.family = known->face;
+        fonts_.current = known->record;
         return;
     }
-    last.record.reset();
     std::u16string list = std::move(request.family);
     request.family = u"Segoe UI Symbol";
     if (checkBox && SelectFont(request, true)) {
         return;
     }
     const auto remember = [&] {
-        last = {.families = std::move(list),
-                .bold = request.bold,
-                .italic = request.italic,
-                .characterScaling = request.characterScaling,
-                .face = request.family,
-                .record = fonts_.current};
+        recent.Add({.families = std::move(list),
+                    .bold = request.bold,
+                    .italic = request.italic,
+                    .characterScaling = request.characterScaling,
+                    .face = request.family,
+                    .record = fonts_.current});
     };
     FamilyList families(list);
     do {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "fonts/font_state.h"
 #include "fonts/text_run_buffer.h"
 
 namespace qd {
@@ -17,12 +18,29 @@ struct ChosenFont {
     bool italic = false;
     int32_t characterScaling = 0;
     std::u16string face;
-    std::optional<size_t> record;  // Nothing until a request has been given a font.
+    size_t record = 0;
+};
+
+// The fonts that the last few requests were given. Pages switch between a few styles all the time, such as regular
+// and bold, so one font would be forgotten as soon as it is used.
+class RecentFonts {
+public:
+    // Null when no font is known for the families, style and scaling of the request.
+    const ChosenFont* Find(const FontRequest& request) const;
+    // In place of the one added longest ago.
+    void Add(ChosenFont chosen);
+
+private:
+    static constexpr size_t kFonts = 8;
+    std::array<ChosenFont, kFonts> fonts_;
+    size_t count_ = 0;  // Those filled, from the first.
+    size_t next_ = 0;   // The one that the next font takes.
 };
 
 // What one text element is worked on in. The next one uses the same memory.
 struct TextBuffers {
-    ChosenFont lastFont;
+    FontRequest request;  // Of the text at hand. Each text would otherwise copy its family into new memory.
+    RecentFonts recentFonts;
     std::string xList;
     std::vector<float> xs;
     std::vector<int32_t> advances;

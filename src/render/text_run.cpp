@@ -220,8 +220,9 @@ private:
     TextState state_;
     TwipPoint pen_;
     bool objectOpen_ = false;
-    // The codes and adjustments of the open string, gathered so that the page grows once for many glyphs.
-    std::array<char, 512> pending_{};
+    // The codes and adjustments of the open string, gathered so that the page grows once for many glyphs. Not cleared
+    // for each run: nothing beyond `pendingEnd_` is read.
+    std::array<char, 512> pending_;
     char* pendingEnd_ = pending_.data();
 };
 

@@ -92,6 +92,27 @@ TEST(Fonts, MeasuresFollowTheHeightAndWidthAskedFor) {
     EXPECT_TRUE(Selected(Named(u"Courier New")).Metrics().tmFixedPitch);
 }
 
+// A text measures the same however often it or others were measured before, also where "A" and the Cyrillic "с",
+// 0x200 further on, take each other's place among the advances kept.
+TEST(Fonts, ATextMeasuresTheSameAfterOthers) {
+    const Selected arial(Named(u"Arial"));
+    const auto advanceOf = [&](char32_t c) {
+        std::array<int32_t, 1> width{};
+        EXPECT_TRUE(GetCharWidth32W(arial.dc, c, width));
+        return width[0];
+    };
+    const int32_t a = advanceOf(U'A');
+    const int32_t es = advanceOf(U'\u0441');
+    ASSERT_NE(a, es);
+    const std::pair<std::u16string_view, int32_t> rows[] = {
+        {u"A", a}, {u"\u0441", es}, {u"A", a}, {u"A\u0441A", a + es + a}, {u"\u0441", es},
+    };
+    for (const auto& [text, width] : rows) {
+        EXPECT_EQ(arial.Width(text), width);
+        EXPECT_EQ(GetTextExtentPoint32W(arial.dc, text).value_or(SIZE()).cy, 905 + 212);
+    }
+}
+
 TEST(Fonts, JoinedLettersAreMeasuredInTheirJoinedForms) {
     const Selected font(Named(u"DejaVu Sans"));
     EXPECT_EQ(font.Width(u"\u0633\u0633\u0633"), font.Width(u"\uFEB3\uFEB4\uFEB2"));

@@ -135,8 +135,8 @@ TEST(Text, TakesTheFirstInstalledFamilyInTheStyleAskedFor) {
     }
 }
 
-// A request like the one before takes that one's font, and any difference in family, style or scaling a font of its
-// own.
+// A request like an earlier one takes that one's font, and any difference in family, style or scaling a font of its
+// own, also after more requests than are remembered.
 TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
     const std::pair<const char*, const char*> rows[] = {
         {"Arial", ""},
@@ -147,6 +147,16 @@ TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
         {"Arial", R"(characterScaling="80")"},
         {"Arial", ""},
         {"Courier New", ""},
+        {"Arial", ""},
+        {"Arial, a", R"(font-weight="bold")"},
+        {"Arial, b", ""},
+        {"Arial, c", R"(font-weight="bold")"},
+        {"Arial, d", ""},
+        {"Arial, e", R"(font-weight="bold")"},
+        {"Arial, f", ""},
+        {"Arial, g", R"(font-weight="bold")"},
+        {"Arial, h", ""},
+        {"Arial", R"(font-weight="bold")"},
         {"Arial", ""},
     };
     std::string body;
@@ -160,7 +170,8 @@ TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
         const std::string object = content.substr(at, end - at);
         fonts.push_back(object.substr(3, object.find(' ') - 3) + (object.find("Tz") != std::string::npos ? " Tz" : ""));
     }
-    EXPECT_THAT(fonts, testing::ElementsAre("/F1", "/F1", "/F2", "/F1", "/F3", "/F1 Tz", "/F1", "/F4", "/F1"));
+    EXPECT_THAT(fonts, testing::ElementsAre("/F1", "/F1", "/F2", "/F1", "/F3", "/F1 Tz", "/F1", "/F4", "/F1", "/F2",
+                                            "/F1", "/F2", "/F1", "/F2", "/F1", "/F2", "/F1", "/F2", "/F1"));
 }
 
 TEST(FontShorthand, LeavesWhatItDoesNotKnowAsTheFamily) {
