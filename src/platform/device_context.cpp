@@ -23,11 +23,6 @@ struct DeviceContext {
 HandleTable<HDC, DeviceContext> contexts;
 HandleTable<HFONT, ScaledFont> fonts;
 
-std::shared_ptr<const ScaledFont> SelectedFont(HDC context) {
-    const auto found = contexts.Find(context);
-    return found ? found->selected : nullptr;
-}
-
 // The selected font, where the context gives access to its file.
 std::shared_ptr<const ScaledFont> ReadableFont(HDC context) {
     const auto found = contexts.Find(context);
@@ -41,6 +36,11 @@ const FontFace::Table* FindTable(HDC context, TableTag tag) {
 }
 
 }  // namespace
+
+std::shared_ptr<const ScaledFont> SelectedFont(HDC context) {
+    const auto found = contexts.Find(context);
+    return found ? found->selected : nullptr;
+}
 
 HFONT CreateFontIndirectW(const LOGFONTW& description) {
     FontMatch match = MatchFont(description);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "platform/system.h"
 #include "platform/utf16.h"
@@ -49,19 +50,13 @@ void RequireAllocated(hb_buffer_t* buffer) {
     }
 }
 
-int64_t ShapedWidth(hb_font_t* font, hb_buffer_t* buffer, hb_script_t script) {
+// Shapes as ScriptShape does: the invisible glyph that stands in for joiners and the like has no advance, as the glyph
+// that would stand in otherwise has none. False when the shaper gives up.
+bool Shape(hb_font_t* font, hb_buffer_t* buffer, hb_script_t script, bool rightToLeft) {
     hb_buffer_set_script(buffer, script);
-    const bool rightToLeft = hb_script_get_horizontal_direction(script) == HB_DIRECTION_RTL;
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_shape(font, buffer, nullptr, 0);
-
-    unsigned count = 0;
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    int64_t width = 0;
-    for (const hb_glyph_position_t& position : std::span(positions, count)) {
-        width += position.x_advance;
-    }
-    return width;
+    hb_buffer_set_invisible_glyph(buffer, kInvisibleGlyph);
+    return hb_shape_full(font, buffer, nullptr, 0, nullptr) != 0 && hb_buffer_allocation_successful(buffer) != 0;
 }
 
 }  // namespace
@@ -98,6 +93,31 @@ ScaledFont::ScaledFont(FontMatch match, const LOGFONTW& description)
     hb_font_make_immutable(font_.get());
     // Each extent gives it, and the face's tables would be read again for it.
     lineHeight_ = ScaleY(design.tmAscent) + ScaleY(design.tmDescent);
+}
+
+void ScaledFont::KeepShaping(std::u16string_view text, hb_script_t script, bool rightToLeft,
+                             hb_buffer_t* buffer) const {
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    const std::scoped_lock lock(shapingMutex_);
+    lastShaped_.text.assign(text);
+    lastShaped_.script = script;
+    lastShaped_.rightToLeft = rightToLeft;
+    lastShaped_.infos.assign(infos, infos + count);
+    lastShaped_.positions.assign(positions, positions + count);
+}
+
+bool ScaledFont::TakeMeasuredShaping(std::u16string_view text, hb_script_t script, bool rightToLeft,
+                                     ShapedRun& run) const {
+    const std::scoped_lock lock(shapingMutex_);
+    if (text.empty() || lastShaped_.text != text || lastShaped_.script != script ||
+        lastShaped_.rightToLeft != rightToLeft) {
+        return false;
+    }
+    std::swap(run, lastShaped_);
+    lastShaped_.text.clear();
+    return true;
 }
 
 int32_t ScaledFont::ScaleX(int32_t fontUnits) const {
@@ -138,7 +158,16 @@ SIZE ScaledFont::Extent(std::u16string_view text) const {
         const auto length = static_cast<int>(text.size());
         hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t*>(text.data()), length, 0, length);
         RequireAllocated(buffer.get());
-        width = ShapedWidth(font_.get(), buffer.get(), *script);
+        const bool rightToLeft = hb_script_get_horizontal_direction(*script) == HB_DIRECTION_RTL;
+        const bool shaped = Shape(font_.get(), buffer.get(), *script, rightToLeft);
+        unsigned count = 0;
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+        for (const hb_glyph_position_t& position : std::span(positions, count)) {
+            width += position.x_advance;
+        }
+        if (shaped) {
+            KeepShaping(text, *script, rightToLeft, buffer.get());
+        }
     } else {
         // Most texts need no shaper, nor its buffer.
         for (std::u16string_view rest = text; !rest.empty();) {

@@ -4,10 +4,24 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include "platform/installed_fonts.h"
 
 namespace qd::platform {
+
+// Stands in for joiners, selectors and the like while they are shaped. No font has that many glyphs.
+inline constexpr hb_codepoint_t kInvisibleGlyph = 0xFFFF;
+
+// What the shaper gave a text in one script and direction: its glyphs from left to right, and their positions.
+struct ShapedRun {
+    std::u16string text;
+    hb_script_t script = HB_SCRIPT_INVALID;
+    bool rightToLeft = false;
+    std::vector<hb_glyph_info_t> infos;
+    std::vector<hb_glyph_position_t> positions;
+};
 
 // A face at the height and width of a font description. It never changes.
 class ScaledFont {
@@ -22,6 +36,10 @@ public:
     OUTLINETEXTMETRICW OutlineMetrics() const;
     int32_t Advance(char32_t character) const;
     SIZE Extent(std::u16string_view text) const;
+    // Into `run`, what Extent shaped last, when that was this text in this script and direction, shaped as ScriptShape
+    // shapes it: a text with an anchor is measured just before it is drawn, which doubled the shaper's work on complex
+    // scripts. False otherwise.
+    bool TakeMeasuredShaping(std::u16string_view text, hb_script_t script, bool rightToLeft, ShapedRun& run) const;
 
 private:
     // What Advance gave the characters measured last, for Extent: texts are measured again and again in the same few
@@ -40,6 +58,7 @@ private:
         std::array<std::atomic<uint64_t>, kSlots> slots_;
     };
 
+    void KeepShaping(std::u16string_view text, hb_script_t script, bool rightToLeft, hb_buffer_t* buffer) const;
     int32_t ScaleX(int32_t fontUnits) const;
     int32_t ScaleY(int32_t fontUnits) const;
 
@@ -49,6 +68,8 @@ private:
     int32_t lineHeight_ = 0;  // From the ascent to the descent, as TextMetrics gives them.
     Owned<hb_font_t, hb_font_destroy> font_;
     mutable MeasuredAdvances measured_;
+    mutable std::mutex shapingMutex_;  // For what follows.
+    mutable ShapedRun lastShaped_;
 };
 
 }  // namespace qd::platform

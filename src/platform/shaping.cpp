@@ -10,13 +10,11 @@
 
 #include "platform/device_context.h"
 #include "platform/owned.h"
+#include "platform/scaled_font.h"
 #include "platform/utf16.h"
 
 namespace qd::platform {
 namespace {
-
-// Stands in for joiners, selectors and the like while they are shaped. No font has that many glyphs.
-constexpr hb_codepoint_t kInvisibleGlyph = 0xFFFF;
 
 struct ShapedGlyph {
     uint16_t id = 0;
@@ -136,12 +134,11 @@ bool RunShaper(hb_font_t* font, hb_buffer_t* buffer, std::u16string_view text, c
 }
 
 // An invisible glyph is left out, unless it is all that its cluster has.
-void CollectGlyphs(hb_buffer_t* buffer, std::vector<ShapedGlyph>& shaped) {
-    unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+void CollectGlyphs(std::span<const hb_glyph_info_t> infos, const hb_glyph_position_t* positions,
+                   std::vector<ShapedGlyph>& shaped) {
+    const size_t count = infos.size();
     shaped.clear();
-    for (unsigned i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const uint32_t cluster = infos[i].cluster;
         const bool hasCompany =
             (!shaped.empty() && shaped.back().cluster == cluster) || (i + 1 < count && infos[i + 1].cluster == cluster);
@@ -173,6 +170,7 @@ struct SCRIPT_CACHE::State {
     Owned<hb_buffer_t, hb_buffer_destroy> buffer{hb_buffer_create()};
     std::vector<ShapedGlyph> shaped;
     FontLookups lookups;
+    ShapedRun measured;  // What measuring the text shaped already.
 };
 
 SCRIPT_CACHE::SCRIPT_CACHE() = default;
@@ -191,15 +189,22 @@ ScriptResult ScriptShape(HDC context, SCRIPT_CACHE& cache, std::u16string_view t
     if (font == nullptr || logClusters.size() != text.size() || text.size() > std::numeric_limits<int>::max()) {
         return ScriptResult::Failed;
     }
-    auto& [buffer, shaped, lookups] = cache.Get();
+    auto& [buffer, shaped, lookups, measured] = cache.Get();
     if (analysis.eScript == SCRIPT_UNDEFINED) {
         lookups.Use(font);
         return MapCharacters(lookups, text, glyphs, logClusters, glyphCount);
     }
-    if (!RunShaper(font, buffer.get(), text, analysis)) {
+    const std::shared_ptr<const ScaledFont> selected = SelectedFont(context);
+    if (selected && selected->TakeMeasuredShaping(text, hb_script_from_iso15924_tag(analysis.eScript),
+                                                  analysis.IsRightToLeft(), measured)) {
+        CollectGlyphs(measured.infos, measured.positions.data(), shaped);
+    } else if (RunShaper(font, buffer.get(), text, analysis)) {
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
+        CollectGlyphs({infos, count}, hb_buffer_get_glyph_positions(buffer.get(), nullptr), shaped);
+    } else {
         return ScriptResult::Failed;
     }
-    CollectGlyphs(buffer.get(), shaped);
     if (shaped.empty()) {
         return ScriptResult::Failed;
     }

@@ -87,5 +87,46 @@ TEST(Shaping, GivesSimpleTextTheGlyphsAndAdvancesOfTheFontSelectedNow) {
     }
 }
 
+// A text with an anchor is measured before it is drawn, and drawing takes the glyphs that measuring shaped.
+TEST(Shaping, GivesAMeasuredTextTheGlyphsThatItHasUnmeasured) {
+    const ScreenDC context(GetDC());
+    LOGFONTW description = {.lfHeight = -1000};
+    description.SetFaceName(u"Noto Naskh Arabic");
+    const OwnedFont font(CreateFontIndirectW(description));
+    const ScopedFont selected(context.get(), font.get());
+    const std::u16string_view text =
+        u"بِوَعْدِهِ ‍كُلَّ";  // With a joiner, which an invisible glyph stands in for.
+    std::array<SCRIPT_ITEM, 2> items;
+    size_t count = 0;
+    ASSERT_EQ(ScriptItemize(text, items, count), ScriptResult::Ok);
+    ASSERT_EQ(count, 1U);
+    const auto shape = [&](std::u16string_view measured) {
+        if (!measured.empty()) {
+            EXPECT_TRUE(GetTextExtentPoint32W(context.get(), measured));
+        }
+        SCRIPT_CACHE cache;
+        std::array<uint16_t, 32> glyphs{};
+        std::array<size_t, 32> clusters{};
+        size_t glyphCount = 0;
+        EXPECT_EQ(ScriptShape(context.get(), cache, text, items[0].a, glyphs, std::span(clusters).first(text.size()),
+                              glyphCount),
+                  ScriptResult::Ok);
+        std::array<int32_t, 32> advances{};
+        std::array<GOFFSET, 32> offsets{};
+        const auto shown = std::span(glyphs).first(glyphCount);
+        EXPECT_EQ(ScriptPlace(context.get(), cache, shown, items[0].a, std::span(advances).first(glyphCount),
+                              std::span(offsets).first(glyphCount)),
+                  ScriptResult::Ok);
+        std::vector<std::tuple<uint16_t, int32_t, int32_t, int32_t>> placed;
+        for (size_t i = 0; i < glyphCount; ++i) {
+            placed.emplace_back(glyphs[i], advances[i], offsets[i].du, offsets[i].dv);
+        }
+        return std::pair(placed, clusters);
+    };
+    const auto unmeasured = shape({});
+    EXPECT_EQ(shape(text), unmeasured);
+    EXPECT_EQ(shape(u"كُلَّ"), unmeasured) << "after another text was measured";
+}
+
 }  // namespace
 }  // namespace qd::platform
