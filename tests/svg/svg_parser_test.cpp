@@ -62,6 +62,19 @@ TEST(PageText, BecomesATree) {
     EXPECT_EQ(Parse(NestedGroups(513)), nullptr);
 }
 
+TEST(PageText, KeepsEveryStringWhole) {
+    // The strings of the block end at every place of the steps in which they are looked through.
+    std::string page = "<a";
+    std::string tree = "a";
+    for (size_t length = 0; length <= 20; ++length) {
+        const std::string name = "k" + std::to_string(length);
+        const std::string value(length, 'v');
+        page.append(" ").append(name).append("='").append(value).append("'");
+        tree.append("[").append(name).append("=").append(value).append("]");
+    }
+    EXPECT_EQ(Describe(Parse(page + "/>")), tree + "()");
+}
+
 TEST(PageText, CannotReachOutOrExplode) {
     const TempFolder folder;
     const std::string secret = folder.Write("secret", "secret");
