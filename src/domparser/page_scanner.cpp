@@ -44,6 +44,15 @@ constexpr bool IsXmlChar(char32_t c) {
            (c >= platform::kFirstSupplementary && c <= kLastCodePoint);
 }
 
+// Through a pointer of its own, which the compiler keeps in a register: a member it would store at every byte, since
+// the byte read might alias it.
+const char* SkipNameChars(const char* next, const char* end) {
+    while (next < end && kNameChars[static_cast<unsigned char>(*next)]) {
+        ++next;
+    }
+    return next;
+}
+
 // A printable ASCII byte that stands for itself wherever none of the marks would.
 template <char... kMarks>
 constexpr bool IsPlain(char c) {
@@ -252,8 +261,7 @@ private:
     std::string_view TakeName() {
         const char* start = next_;
         if (next_ < end_ && IsNameStart(*next_)) {
-            while (++next_ < end_ && kNameChars[static_cast<unsigned char>(*next_)]) {
-            }
+            next_ = SkipNameChars(next_ + 1, end_);
         }
         return {start, static_cast<size_t>(next_ - start)};
     }
