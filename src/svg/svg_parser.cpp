@@ -188,7 +188,7 @@ private:
     std::vector<size_t> nodes_;
     std::vector<size_t> attributes_;
     std::vector<std::u16string_view> strings_;
-    std::vector<bool> built_;
+    std::vector<uint8_t> built_;  // Whether each node is built: a byte each, which is reached faster than a bit.
     PageAllocator<SVGElementPtr> allocator_{nullptr};
 };
 
