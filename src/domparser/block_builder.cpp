@@ -53,13 +53,17 @@ void AppendUtf16(UnitBuffer& out, std::string_view utf8) {
 
 }  // namespace
 
-void UnitBuffer::Grow(size_t count) {
+template <typename Item>
+void GrowingBuffer<Item>::Grow(size_t count) {
     const size_t capacity = std::max(size_ + count, 2 * capacity_);
-    auto units = std::make_unique_for_overwrite<char16_t[]>(capacity);
-    std::copy_n(units_.get(), size_, units.get());
-    units_ = std::move(units);
+    auto items = std::make_unique_for_overwrite<Item[]>(capacity);
+    std::copy_n(items_.get(), size_, items.get());
+    items_ = std::move(items);
     capacity_ = capacity;
 }
+
+template class GrowingBuffer<char>;
+template class GrowingBuffer<char16_t>;
 
 void BlockBuilder::BeginElement(const char* name, const char* const* attributes) {
     EndText();
@@ -83,9 +87,7 @@ void BlockBuilder::EndElement() {
                              .children = {childCount, childList}};
     const ElementData data = {.name = element.name, .attributes = {element.attributeCount, sizeof(ElementData)}};
     // Grown once, since every element of the page passes here.
-    const size_t start = nodes_.size();
-    nodes_.resize(start + node.length);
-    char* next = nodes_.data() + start;
+    char* next = nodes_.Append(node.length);
     next = std::ranges::copy(BytesOf(&node), next).out;
     next = std::ranges::copy(BytesOf(&data), next).out;
     for (uint32_t index = element.firstAttribute; index < element.firstAttribute + element.attributeCount; ++index) {
@@ -109,8 +111,9 @@ void BlockBuilder::EndText() {
     const NodeRecord node = {
         .length = sizeof(NodeRecord) + sizeof(TextData), .type = NodeType::Text, .dataOffset = sizeof(NodeRecord)};
     const TextData data = {.text = EndString()};  // Ends the string that the pieces began.
-    nodes_ += BytesOf(&node);
-    nodes_ += BytesOf(&data);
+    char* next = nodes_.Append(sizeof node + sizeof data);
+    next = std::ranges::copy(BytesOf(&node), next).out;
+    std::ranges::copy(BytesOf(&data), next);
     children_.push_back(nodeCount_++);
 }
 
@@ -123,7 +126,7 @@ void BlockBuilder::Clear() {
     open_.clear();
     children_.clear();
     textOpen_ = false;
-    nodes_.clear();
+    nodes_.Clear();
     nodeCount_ = 0;
     attributes_.clear();
     strings_.Clear();
@@ -133,7 +136,8 @@ void BlockBuilder::Clear() {
 HGLOBAL BlockBuilder::MakeBlock() const {
     const std::string_view attributes = BytesOf(attributes_.data(), attributes_.size());
     const std::string_view strings = BytesOf(strings_.data(), strings_.size());
-    const size_t attributesOffset = sizeof(Header) + nodes_.size();
+    const std::string_view nodes(nodes_.data(), nodes_.size());
+    const size_t attributesOffset = sizeof(Header) + nodes.size();
     const size_t stringsOffset = attributesOffset + attributes.size();
     const size_t size = stringsOffset + strings.size();
     const Header header = {
@@ -143,7 +147,7 @@ HGLOBAL BlockBuilder::MakeBlock() const {
 
     HGLOBAL block = size <= std::numeric_limits<uint32_t>::max() ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
     if (auto* next = static_cast<char*>(GlobalLock(block))) {
-        for (const std::string_view part : {BytesOf(&header), std::string_view(nodes_), attributes, strings}) {
+        for (const std::string_view part : {BytesOf(&header), nodes, attributes, strings}) {
             next += part.copy(next, part.size());
         }
         GlobalUnlock(block);

@@ -8,42 +8,47 @@
 
 namespace qd::dom {
 
-// UTF-16 units that grow at the end. Unlike a string's, the units that it adds are not filled first: its writers take
-// room for as many as they may write, and give back the rest.
-class UnitBuffer {
+// Items that grow at the end. Unlike a vector's, the items that it adds are not filled first: its writers take room
+// for as many as they may write, and give back the rest.
+template <typename Item>
+class GrowingBuffer {
 public:
-    explicit UnitBuffer(size_t capacity)
-        : units_(std::make_unique_for_overwrite<char16_t[]>(capacity)), capacity_(capacity) {}
+    explicit GrowingBuffer(size_t capacity)
+        : items_(std::make_unique_for_overwrite<Item[]>(capacity)), capacity_(capacity) {}
 
-    // Room for `count` more units, which the caller writes before it asks for more.
-    char16_t* Append(size_t count) {
+    // Room for `count` more items, which the caller writes before it asks for more.
+    Item* Append(size_t count) {
         if (capacity_ - size_ < count) {
             Grow(count);
         }
-        char16_t* room = units_.get() + size_;
+        Item* room = items_.get() + size_;
         size_ += count;
         return room;
     }
     // Gives back the room from `end` on.
-    void EndAt(const char16_t* end) { size_ = end - units_.get(); }
+    void EndAt(const Item* end) { size_ = end - items_.get(); }
     void Clear() { size_ = 0; }
 
-    const char16_t* data() const { return units_.get(); }
+    const Item* data() const { return items_.get(); }
     size_t size() const { return size_; }
 
 private:
     void Grow(size_t count);
 
-    std::unique_ptr<char16_t[]> units_;
+    std::unique_ptr<Item[]> items_;
     size_t size_ = 0;
     size_t capacity_;
 };
 
+// UTF-16 units.
+using UnitBuffer = GrowingBuffer<char16_t>;
+
 // Turns the events of an XML parser into a DOM block. Texts arrive as well-formed UTF-8.
 class BlockBuilder {
 public:
-    // A text has hardly ever more UTF-16 units in its strings than it has bytes.
-    explicit BlockBuilder(size_t textSize) : strings_(textSize) {}
+    // A text has hardly ever more UTF-16 units in its strings than it has bytes, and its nodes take about as many
+    // bytes as it has.
+    explicit BlockBuilder(size_t textSize) : nodes_(textSize), strings_(textSize) {}
 
     // `attributes` holds names and values in turn, and ends with null.
     void BeginElement(const char* name, const char* const* attributes);
@@ -90,7 +95,7 @@ private:
     bool textOpen_ = false;
 
     // A node is written when it ends, so children stand before their parent.
-    std::string nodes_;
+    GrowingBuffer<char> nodes_;
     uint32_t nodeCount_ = 0;
     std::vector<AttributeRecord> attributes_;
     UnitBuffer strings_;

@@ -44,11 +44,25 @@ constexpr bool IsXmlChar(char32_t c) {
            (c >= platform::kFirstSupplementary && c <= kLastCodePoint);
 }
 
-// A printable ASCII byte that stands for itself wherever none of the marks would.
-template <char... kMarks>
+// Through a pointer of its own, which the compiler keeps in a register: a member it would store at every byte, since
+// the byte read might alias it.
+const char* SkipNameChars(const char* next, const char* end) {
+    while (next < end && kNameChars[static_cast<unsigned char>(*next)]) {
+        ++next;
+    }
+    return next;
+}
+
+// Where bytes are read. A text keeps its tabs and line feeds as they are, while a value turns them into spaces and a
+// comment passes them one by one.
+enum class Context { Text, Value, Comment };
+
+// A byte that stands for itself wherever none of the marks would: printable ASCII, and in a text a tab or line feed.
+template <Context kContext, char... kMarks>
 constexpr bool IsPlain(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x80 && ((c != kMarks) && ...);
+    const bool isLayout = kContext == Context::Text && (c == '\t' || c == '\n');
+    return (byte >= 0x20 || isLayout) && byte < 0x80 && ((c != kMarks) && ...);
 }
 
 // Sixteen bytes at a time, since a picture's data runs to megabytes. The compiler turns these into its vector
@@ -57,9 +71,13 @@ using ByteVector = uint8_t __attribute__((vector_size(16)));
 using UnitVector = uint16_t __attribute__((vector_size(32)));
 
 // How many bytes from the first one are plain.
-template <char... kMarks>
+template <Context kContext, char... kMarks>
 size_t PlainBytes(ByteVector bytes) {
-    const auto special = (bytes < 0x20) | (bytes >= 0x80) | ((bytes == static_cast<uint8_t>(kMarks)) | ...);
+    auto control = bytes < 0x20;
+    if constexpr (kContext == Context::Text) {
+        control &= (bytes != '\t') & (bytes != '\n');
+    }
+    const auto special = control | (bytes >= 0x80) | ((bytes == static_cast<uint8_t>(kMarks)) | ...);
     uint64_t halves[2];
     std::memcpy(halves, &special, sizeof halves);
     constexpr int kBitsPerByte = 8;
@@ -76,17 +94,17 @@ char16_t* AppendUnits(ByteVector bytes, UnitBuffer& out) {
     return room;
 }
 
-template <char... kMarks>
+template <Context kContext, char... kMarks>
 const char* SkipPlain(const char* next, const char* end) {
     for (ByteVector bytes; end - next >= ptrdiff_t{sizeof bytes};) {
         std::memcpy(&bytes, next, sizeof bytes);
-        const size_t plain = PlainBytes<kMarks...>(bytes);
+        const size_t plain = PlainBytes<kContext, kMarks...>(bytes);
         next += plain;
         if (plain < sizeof bytes) {
             return next;
         }
     }
-    while (next < end && IsPlain<kMarks...>(*next)) {
+    while (next < end && IsPlain<kContext, kMarks...>(*next)) {
         ++next;
     }
     return next;
@@ -94,13 +112,13 @@ const char* SkipPlain(const char* next, const char* end) {
 
 // Appends the plain bytes from `next` on as UTF-16. It writes a whole step of units at a time, and gives back those
 // beyond the last plain one.
-template <char... kMarks>
+template <Context kContext, char... kMarks>
 const char* CopyPlain(const char* next, const char* end, UnitBuffer& out) {
     constexpr size_t kStep = sizeof(ByteVector);
     for (ByteVector bytes; end - next >= ptrdiff_t{kStep};) {
         std::memcpy(&bytes, next, kStep);
         char16_t* room = AppendUnits(bytes, out);
-        const size_t plain = PlainBytes<kMarks...>(bytes);
+        const size_t plain = PlainBytes<kContext, kMarks...>(bytes);
         next += plain;
         if (plain < kStep) {
             out.EndAt(room + plain);
@@ -108,7 +126,7 @@ const char* CopyPlain(const char* next, const char* end, UnitBuffer& out) {
         }
     }
     // Fewer than a step's bytes are left.
-    for (; next < end && IsPlain<kMarks...>(*next); ++next) {
+    for (; next < end && IsPlain<kContext, kMarks...>(*next); ++next) {
         *out.Append(1) = static_cast<char16_t>(*next);
     }
     return next;
@@ -252,8 +270,7 @@ private:
     std::string_view TakeName() {
         const char* start = next_;
         if (next_ < end_ && IsNameStart(*next_)) {
-            while (++next_ < end_ && kNameChars[static_cast<unsigned char>(*next_)]) {
-            }
+            next_ = SkipNameChars(next_ + 1, end_);
         }
         return {start, static_cast<size_t>(next_ - start)};
     }
@@ -351,14 +368,12 @@ private:
         return true;
     }
 
-    enum class Context { Text, Value };
-
     // Up to `kEnd`, which a value takes and a text leaves.
     template <Context kContext, char kEnd>
     bool Characters() {
         constexpr bool kIsText = kContext == Context::Text;
         for (;;) {
-            next_ = CopyPlain < '<', '&', kIsText ? '>' : kEnd > (next_, end_, strings_);
+            next_ = CopyPlain < kContext, '<', '&', kIsText ? '>' : kEnd > (next_, end_, strings_);
             if (next_ == end_) {
                 return false;
             }
@@ -369,8 +384,9 @@ private:
                 return true;
             }
             if (special == '\r' || special == '\n' || special == '\t') {
+                // Of a text's, only a carriage return gets here: its tabs and line feeds are plain.
                 next_ += StartsWith("\r\n") ? 2 : 1;
-                codePoint = !kIsText ? ' ' : special == '\t' ? '\t' : '\n';
+                codePoint = kIsText ? '\n' : ' ';
             } else if (kIsText && special == '>') {
                 // "]]>" ends a section that was never begun.
                 codePoint = next_ - begin_ >= 2 && next_[-1] == ']' && next_[-2] == ']' ? 0 : '>';
@@ -411,7 +427,7 @@ private:
             return false;
         }
         for (;;) {
-            next_ = SkipPlain<'-'>(next_, end_);
+            next_ = SkipPlain<Context::Comment, '-'>(next_, end_);
             if (next_ == end_) {
                 return false;
             }

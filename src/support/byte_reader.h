@@ -76,11 +76,22 @@ private:
     template <size_t kWidth>
     uint32_t Unsigned(size_t offset) const {
         const Bytes field = Slice(offset, kWidth);
-        uint32_t value = 0;
-        for (size_t i = 0; i < kWidth; ++i) {
-            value = value << 8 | field[order_ == std::endian::big ? i : kWidth - 1 - i];
+        // Font tables and DOM blocks hold a great many of these, which one load reads.
+        if constexpr (kWidth == sizeof(uint16_t)) {
+            uint16_t word;
+            std::memcpy(&word, field.data(), sizeof word);
+            return order_ == std::endian::native ? word : __builtin_bswap16(word);
+        } else if constexpr (kWidth == sizeof(uint32_t)) {
+            uint32_t word;
+            std::memcpy(&word, field.data(), sizeof word);
+            return order_ == std::endian::native ? word : __builtin_bswap32(word);
+        } else {
+            uint32_t value = 0;
+            for (size_t i = 0; i < kWidth; ++i) {
+                value = value << 8 | field[order_ == std::endian::big ? i : kWidth - 1 - i];
+            }
+            return value;
         }
-        return value;
     }
 
     Bytes bytes_;

@@ -10,6 +10,27 @@ constexpr auto kNameOrder = [](std::u16string_view a, std::u16string_view b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 };
 
+// Sorts the attributes by name, inserting one at a time, and keeps the first of each name, as a stable sort and
+// std::unique would. Returns the end of those kept.
+AttributeList::iterator SortFewAttributes(AttributeList::iterator first, AttributeList::iterator last) {
+    auto kept = first;
+    for (auto next = first; next != last; ++next) {
+        // After those of the same name, where a stable sort would place it.
+        auto place = kept;
+        while (place != first && kNameOrder(next->name, place[-1].name)) {
+            --place;
+        }
+        if (place != first && place[-1].name == next->name) {
+            continue;
+        }
+        const SVGAttribute attribute = *next;
+        std::move_backward(place, kept, kept + 1);
+        *place = attribute;
+        ++kept;
+    }
+    return kept;
+}
+
 }  // namespace
 
 SVGElement::SVGElement(std::u16string_view name, AttributeList attributes)
@@ -18,16 +39,11 @@ SVGElement::SVGElement(std::u16string_view name, AttributeList attributes)
     constexpr size_t kFewAttributes = 16;
     if (attributes_.size() > kFewAttributes) {
         std::ranges::stable_sort(attributes_, kNameOrder, &SVGAttribute::name);
+        const auto sameName = [](const SVGAttribute& a, const SVGAttribute& b) { return a.name == b.name; };
+        attributes_.erase(std::unique(attributes_.begin(), attributes_.end(), sameName), attributes_.end());
     } else {
-        for (auto next = attributes_.begin(); next != attributes_.end(); ++next) {
-            // After those of the same name, as the stable sort would place it.
-            const auto place =
-                std::ranges::upper_bound(attributes_.begin(), next, next->name, kNameOrder, &SVGAttribute::name);
-            std::rotate(place, next, next + 1);
-        }
+        attributes_.erase(SortFewAttributes(attributes_.begin(), attributes_.end()), attributes_.end());
     }
-    const auto sameName = [](const SVGAttribute& a, const SVGAttribute& b) { return a.name == b.name; };
-    attributes_.erase(std::unique(attributes_.begin(), attributes_.end(), sameName), attributes_.end());
 }
 
 SVGElement::SVGElement(std::u16string_view name, const std::vector<SVGAttribute>& attributes, PageStrings strings)

@@ -26,27 +26,55 @@ void Require(bool condition) {
     }
 }
 
-// Where the first NUL lies, or npos. A picture's data URI runs to megabytes and a page holds thousands of short names
-// and values, so this looks at eight units at a time; the compiler turns it into its vector instructions.
-size_t FindNul(std::u16string_view text) {
-    using Units = uint16_t __attribute__((vector_size(16)));
-    constexpr size_t kUnits = sizeof(Units) / sizeof(char16_t);
-    constexpr int kBitsPerUnit = 16;
-    size_t start = 0;
-    for (; start + kUnits <= text.size(); start += kUnits) {
-        Units units;
-        std::memcpy(&units, text.data() + start, sizeof units);
-        const auto isNul = units == 0;  // All bits of a lane set where it is.
-        uint64_t halves[2];
-        std::memcpy(halves, &isNul, sizeof halves);
-        if (halves[0] != 0) {
-            return start + std::countr_zero(halves[0]) / kBitsPerUnit;
-        }
-        if (halves[1] != 0) {
-            return start + kUnits / 2 + std::countr_zero(halves[1]) / kBitsPerUnit;
+using Units = uint16_t __attribute__((vector_size(16)));
+using UnitMarks = uint8_t __attribute__((vector_size(8)));
+constexpr size_t kUnitsPerStep = sizeof(Units) / sizeof(char16_t);
+
+// A bit for each NUL among the step of units at `units`, at the lowest bit of the unit's byte.
+uint64_t NulBits(const char16_t* units) {
+    Units step;
+    std::memcpy(&step, units, sizeof step);
+    const auto marks = __builtin_convertvector(step == 0, UnitMarks);  // All bits of a byte set where it is.
+    uint64_t bits;
+    std::memcpy(&bits, &marks, sizeof bits);
+    constexpr uint64_t kLowBitOfEachByte = 0x0101010101010101;
+    return bits & kLowBitOfEachByte;
+}
+
+// Sets `strings` to views of the first `count` strings in `units`, each ended by a NUL; to fewer when the NULs run
+// out. A picture's data URI runs to megabytes and a page holds thousands of short names and values, so this looks at a
+// step of units at a time, and every NUL in it ends a string without a search of its own. The compiler turns it into
+// its vector instructions.
+void SplitAtNuls(std::u16string_view units, size_t count, std::vector<std::u16string_view>& strings) {
+    constexpr int kBitsPerUnit = 8;
+    // Room for the strings of a whole step beyond the last one, so that a step is split without a check for each.
+    strings.resize(count + kUnitsPerStep);
+    std::u16string_view* next = strings.data();
+    const std::u16string_view* const last = next + count;
+    const char16_t* start = units.data();  // Of the string being read.
+    const auto endString = [&](const char16_t* nul) {
+        *next++ = {start, static_cast<size_t>(nul - start)};
+        start = nul + 1;
+    };
+    const char16_t* step = units.data();
+    const char16_t* const end = step + units.size();
+    for (; end - step >= ptrdiff_t{kUnitsPerStep}; step += kUnitsPerStep) {
+        // Most steps of a long string hold no NUL, and are passed without asking whether all strings are found.
+        if (uint64_t nuls = NulBits(step); nuls != 0) {
+            for (; nuls != 0; nuls &= nuls - 1) {
+                endString(step + std::countr_zero(nuls) / kBitsPerUnit);
+            }
+            if (next >= last) {
+                break;
+            }
         }
     }
-    return text.find(u'\0', start);
+    for (; step < end && next < last; ++step) {
+        if (*step == u'\0') {
+            endString(step);
+        }
+    }
+    strings.resize(std::min<size_t>(next - strings.data(), count));
 }
 
 class TreeBuilder {
@@ -104,13 +132,9 @@ private:
             units = *copy;
             storage = std::move(copy);
         }
-        strings_.reserve(std::min<size_t>(table.count, units.size()));  // Each takes its NUL.
-        for (std::u16string_view rest = units; strings_.size() < table.count;) {
-            const size_t length = FindNul(rest);
-            Require(length != std::u16string_view::npos);
-            strings_.push_back(rest.substr(0, length));
-            rest.remove_prefix(length + 1);
-        }
+        Require(table.count <= units.size());  // Each takes its NUL.
+        SplitAtNuls(units, table.count, strings_);
+        Require(strings_.size() == table.count);
         return storage;
     }
 
@@ -164,7 +188,7 @@ private:
     std::vector<size_t> nodes_;
     std::vector<size_t> attributes_;
     std::vector<std::u16string_view> strings_;
-    std::vector<bool> built_;
+    std::vector<uint8_t> built_;  // Whether each node is built: a byte each, which is reached faster than a bit.
     PageAllocator<SVGElementPtr> allocator_{nullptr};
 };
 

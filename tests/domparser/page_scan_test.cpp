@@ -44,6 +44,7 @@ TEST(PageScanner, TakesOnlyWhatExpatTakesAndBuildsTheSameBlock) {
          Reader::Scanner},
         {"<a b=\"tab\there\nline\r\nboth\rcr &#9;&#10;&#13;&#x20;\" c='&lt;&#60;&#x10FFFF;&#0065;'>&#13;&#10;</a>",
          Reader::Scanner},
+        {"<a>\n\t<b>one\ttwo\nthree four five six\r\n\tseven\reight</b>\n\t\n</a>", Reader::Scanner},
         {"<a.b-c_1 "
          "d.e-f_2='\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\xEF\xBF\xBD\xC2\x85\x7F'>\xC2\x80\xEF\xBF\xBD</a.b-c_1>",
          Reader::Scanner},

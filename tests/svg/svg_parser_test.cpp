@@ -62,6 +62,30 @@ TEST(PageText, BecomesATree) {
     EXPECT_EQ(Parse(NestedGroups(513)), nullptr);
 }
 
+TEST(PageText, SortsAttributesShorterNamesFirst) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"<a bb='1' a='2' c='3' ab='4'/>", "a[a=2][c=3][ab=4][bb=1]()"},
+        {"<a z='1' y='2' x='3' w='4'/>", "a[w=4][x=3][y=2][z=1]()"},
+        {"<a x='1' y='2'/>", "a[x=1][y=2]()"},
+    };
+    for (const auto& [page, tree] : rows) {
+        EXPECT_EQ(Describe(Parse(page)), tree) << page;
+    }
+}
+
+TEST(PageText, KeepsEveryStringWhole) {
+    // The strings of the block end at every place of the steps in which they are looked through.
+    std::string page = "<a";
+    std::string tree = "a";
+    for (size_t length = 0; length <= 20; ++length) {
+        const std::string name = "k" + std::to_string(length);
+        const std::string value(length, 'v');
+        page.append(" ").append(name).append("='").append(value).append("'");
+        tree.append("[").append(name).append("=").append(value).append("]");
+    }
+    EXPECT_EQ(Describe(Parse(page + "/>")), tree + "()");
+}
+
 TEST(PageText, CannotReachOutOrExplode) {
     const TempFolder folder;
     const std::string secret = folder.Write("secret", "secret");
