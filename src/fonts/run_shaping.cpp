@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -41,6 +43,29 @@ void SortStably(std::span<size_t> values, Less less) {
     }
 }
 
+// The last results of a conversion, by the low bits of their input. A run's glyphs repeat their widths, and at the
+// run's size, which does not change, each width gives the same exact division into ten-thousandths of an em.
+class RecentResults {
+public:
+    template <typename Convert>
+    int32_t Get(int32_t from, Convert convert) {
+        Entry& entry = entries_[static_cast<uint32_t>(from) % kEntries];
+        if (entry.from != from || from == kNone) {
+            entry = {from, convert(from)};
+        }
+        return entry.to;
+    }
+
+private:
+    static constexpr size_t kEntries = 32;
+    static constexpr int32_t kNone = std::numeric_limits<int32_t>::min();  // Computed every time.
+    struct Entry {
+        int32_t from = kNone;
+        int32_t to = 0;
+    };
+    std::array<Entry, kEntries> entries_{};
+};
+
 // Appends clusters to a run's glyphs, from left to right, each as wide as the page has made it.
 class ClusterPlacer {
 public:
@@ -74,6 +99,7 @@ public:
         std::span<const uint32_t> unicodes = font_.tables.unicodeOfGlyph;
         std::span<const std::optional<int32_t>> widths = font_.usedWidths.Known();
         int32_t adjustment = adjustment_;
+        RecentResults tenThousandths;
         for (const Cluster& cluster : clusters.first(count)) {
             const GlyphId glyph = glyphs[cluster.firstGlyph];
             const size_t firstChar = cluster.firstChar;
@@ -109,7 +135,9 @@ public:
                     widths = font_.usedWidths.Known();
                 }
             }
-            adjustment = run_.AdjustmentAfter(fontWidth, run_.ToTenThousandths(width));
+            adjustment = run_.AdjustmentAfter(fontWidth, tenThousandths.Get(width, [&](int32_t twipsWide) {
+                return run_.ToTenThousandths(twipsWide);
+            }));
         }
         adjustment_ = adjustment;
         const Cluster& last = clusters[count - 1];
