@@ -44,22 +44,21 @@ std::optional<hb_script_t> ScriptToShape(std::u16string_view text) {
     return std::nullopt;
 }
 
-void RequireAllocated(hb_buffer_t* buffer) {
+}  // namespace
+
+bool ShapeText(hb_font_t* font, hb_buffer_t* buffer, std::u16string_view text, hb_script_t script, bool rightToLeft) {
+    hb_buffer_clear_contents(buffer);
+    const auto length = static_cast<int>(text.size());
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), length, 0, length);
     if (hb_buffer_allocation_successful(buffer) == 0) {
         throw std::bad_alloc();
     }
-}
-
-// Shapes as ScriptShape does: the invisible glyph that stands in for joiners and the like has no advance, as the glyph
-// that would stand in otherwise has none. False when the shaper gives up.
-bool Shape(hb_font_t* font, hb_buffer_t* buffer, hb_script_t script, bool rightToLeft) {
+    // No language is set: the default would be that of the host's locale.
     hb_buffer_set_script(buffer, script);
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_invisible_glyph(buffer, kInvisibleGlyph);
     return hb_shape_full(font, buffer, nullptr, 0, nullptr) != 0 && hb_buffer_allocation_successful(buffer) != 0;
 }
-
-}  // namespace
 
 ScaledFont::MeasuredAdvances::MeasuredAdvances() {
     for (std::atomic<uint64_t>& slot : slots_) {
@@ -155,11 +154,8 @@ SIZE ScaledFont::Extent(std::u16string_view text) const {
     int64_t width = 0;
     if (const std::optional<hb_script_t> script = ScriptToShape(text)) {
         const Owned<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
-        const auto length = static_cast<int>(text.size());
-        hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t*>(text.data()), length, 0, length);
-        RequireAllocated(buffer.get());
         const bool rightToLeft = hb_script_get_horizontal_direction(*script) == HB_DIRECTION_RTL;
-        const bool shaped = Shape(font_.get(), buffer.get(), *script, rightToLeft);
+        const bool shaped = ShapeText(font_.get(), buffer.get(), text, *script, rightToLeft);
         unsigned count = 0;
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
         for (const hb_glyph_position_t& position : std::span(positions, count)) {

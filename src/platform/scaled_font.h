@@ -14,6 +14,11 @@ namespace qd::platform {
 // Stands in for joiners, selectors and the like while they are shaped. No font has that many glyphs.
 inline constexpr hb_codepoint_t kInvisibleGlyph = 0xFFFF;
 
+// Shapes `text` into `buffer` in place of what it held, in one script and direction, as both drawing and measuring
+// shape: the invisible glyph stands in for joiners and the like, with no advance, as the glyph that would stand in
+// otherwise has none. False when the shaper gives up, as it does on a font whose rules run away.
+bool ShapeText(hb_font_t* font, hb_buffer_t* buffer, std::u16string_view text, hb_script_t script, bool rightToLeft);
+
 // What the shaper gave a text in one script and direction: its glyphs from left to right, and their positions.
 struct ShapedRun {
     std::u16string text;

@@ -118,21 +118,6 @@ ScriptResult MapCharacters(FontLookups& lookups, std::u16string_view text, std::
     return result;
 }
 
-// False when the shaper gives up, as it does on a font whose rules run away.
-bool RunShaper(hb_font_t* font, hb_buffer_t* buffer, std::u16string_view text, const SCRIPT_ANALYSIS& analysis) {
-    hb_buffer_clear_contents(buffer);
-    const auto length = static_cast<int>(text.size());
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), length, 0, length);
-    if (hb_buffer_allocation_successful(buffer) == 0) {
-        throw std::bad_alloc();
-    }
-    // No language is set: the default would be that of the host's locale.
-    hb_buffer_set_script(buffer, hb_script_from_iso15924_tag(analysis.eScript));
-    hb_buffer_set_direction(buffer, analysis.IsRightToLeft() ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_invisible_glyph(buffer, kInvisibleGlyph);
-    return hb_shape_full(font, buffer, nullptr, 0, nullptr) != 0 && hb_buffer_allocation_successful(buffer) != 0;
-}
-
 // An invisible glyph is left out, unless it is all that its cluster has.
 void CollectGlyphs(std::span<const hb_glyph_info_t> infos, const hb_glyph_position_t* positions,
                    std::vector<ShapedGlyph>& shaped) {
@@ -198,7 +183,8 @@ ScriptResult ScriptShape(HDC context, SCRIPT_CACHE& cache, std::u16string_view t
     if (selected && selected->TakeMeasuredShaping(text, hb_script_from_iso15924_tag(analysis.eScript),
                                                   analysis.IsRightToLeft(), measured)) {
         CollectGlyphs(measured.infos, measured.positions.data(), shaped);
-    } else if (RunShaper(font, buffer.get(), text, analysis)) {
+    } else if (ShapeText(font, buffer.get(), text, hb_script_from_iso15924_tag(analysis.eScript),
+                         analysis.IsRightToLeft())) {
         unsigned count = 0;
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
         CollectGlyphs({infos, count}, hb_buffer_get_glyph_positions(buffer.get(), nullptr), shaped);
