@@ -94,29 +94,41 @@ ScaledFont::ScaledFont(FontMatch match, const LOGFONTW& description)
     lineHeight_ = ScaleY(design.tmAscent) + ScaleY(design.tmDescent);
 }
 
-void ScaledFont::KeepShaping(std::u16string_view text, hb_script_t script, bool rightToLeft,
-                             hb_buffer_t* buffer) const {
+bool ScaledFont::Shape(std::u16string_view text, hb_script_t script, bool rightToLeft, hb_buffer_t* buffer,
+                       ShapedRun& run) const {
+    const bool keep = !text.empty() && text.size() <= kLongestKeptShaping;
+    if (keep) {
+        const std::scoped_lock lock(shapingMutex_);
+        for (const ShapedRun& kept : keptShapings_) {
+            if (kept.script == script && kept.rightToLeft == rightToLeft && kept.text == text) {
+                run.infos = kept.infos;
+                run.positions = kept.positions;
+                return true;
+            }
+        }
+    }
+    Owned<hb_buffer_t, hb_buffer_destroy> ownBuffer;
+    if (buffer == nullptr) {
+        ownBuffer.reset(hb_buffer_create());
+        buffer = ownBuffer.get();
+    }
+    const bool shaped = ShapeText(font_.get(), buffer, text, script, rightToLeft);
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-    const std::scoped_lock lock(shapingMutex_);
-    lastShaped_.text.assign(text);
-    lastShaped_.script = script;
-    lastShaped_.rightToLeft = rightToLeft;
-    lastShaped_.infos.assign(infos, infos + count);
-    lastShaped_.positions.assign(positions, positions + count);
-}
-
-bool ScaledFont::TakeMeasuredShaping(std::u16string_view text, hb_script_t script, bool rightToLeft,
-                                     ShapedRun& run) const {
-    const std::scoped_lock lock(shapingMutex_);
-    if (text.empty() || lastShaped_.text != text || lastShaped_.script != script ||
-        lastShaped_.rightToLeft != rightToLeft) {
-        return false;
+    run.infos.assign(infos, infos + count);
+    run.positions.assign(positions, positions + count);
+    if (shaped && keep) {
+        const std::scoped_lock lock(shapingMutex_);
+        ShapedRun& kept = keptShapings_[nextKeptShaping_];
+        nextKeptShaping_ = (nextKeptShaping_ + 1) % kKeptShapings;
+        kept.text.assign(text);
+        kept.script = script;
+        kept.rightToLeft = rightToLeft;
+        kept.infos = run.infos;
+        kept.positions = run.positions;
     }
-    std::swap(run, lastShaped_);
-    lastShaped_.text.clear();
-    return true;
+    return shaped;
 }
 
 int32_t ScaledFont::ScaleX(int32_t fontUnits) const {
@@ -153,16 +165,11 @@ int32_t ScaledFont::Advance(char32_t character) const {
 SIZE ScaledFont::Extent(std::u16string_view text) const {
     int64_t width = 0;
     if (const std::optional<hb_script_t> script = ScriptToShape(text)) {
-        const Owned<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
         const bool rightToLeft = hb_script_get_horizontal_direction(*script) == HB_DIRECTION_RTL;
-        const bool shaped = ShapeText(font_.get(), buffer.get(), text, *script, rightToLeft);
-        unsigned count = 0;
-        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
-        for (const hb_glyph_position_t& position : std::span(positions, count)) {
+        ShapedRun run;
+        Shape(text, *script, rightToLeft, nullptr, run);
+        for (const hb_glyph_position_t& position : run.positions) {
             width += position.x_advance;
-        }
-        if (shaped) {
-            KeepShaping(text, *script, rightToLeft, buffer.get());
         }
     } else {
         // Most texts need no shaper, nor its buffer.

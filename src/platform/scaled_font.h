@@ -19,7 +19,8 @@ inline constexpr hb_codepoint_t kInvisibleGlyph = 0xFFFF;
 // otherwise has none. False when the shaper gives up, as it does on a font whose rules run away.
 bool ShapeText(hb_font_t* font, hb_buffer_t* buffer, std::u16string_view text, hb_script_t script, bool rightToLeft);
 
-// What the shaper gave a text in one script and direction: its glyphs from left to right, and their positions.
+// What the shaper gave a text in one script and direction: its glyphs from left to right, and their positions. The
+// text, script and direction are only set where the run is kept for them.
 struct ShapedRun {
     std::u16string text;
     hb_script_t script = HB_SCRIPT_INVALID;
@@ -41,10 +42,12 @@ public:
     OUTLINETEXTMETRICW OutlineMetrics() const;
     int32_t Advance(char32_t character) const;
     SIZE Extent(std::u16string_view text) const;
-    // Into `run`, what Extent shaped last, when that was this text in this script and direction, shaped as ScriptShape
-    // shapes it: a text with an anchor is measured just before it is drawn, which doubled the shaper's work on complex
-    // scripts. False otherwise.
-    bool TakeMeasuredShaping(std::u16string_view text, hb_script_t script, bool rightToLeft, ShapedRun& run) const;
+    // Shapes `text` in one script and direction as ShapeText does, with `buffer` or else one of its own, and gives the
+    // glyphs and positions in `run`. Texts recur, in a page's labels and from page to page, and a text with an anchor
+    // is measured just before it is drawn: what the last few texts gave is kept and given again, as the shaper would
+    // give it. False when the shaper gives up; `run` then holds what it left.
+    bool Shape(std::u16string_view text, hb_script_t script, bool rightToLeft, hb_buffer_t* buffer,
+               ShapedRun& run) const;
 
 private:
     // What Advance gave the characters measured last, for Extent: texts are measured again and again in the same few
@@ -63,7 +66,10 @@ private:
         std::array<std::atomic<uint64_t>, kSlots> slots_;
     };
 
-    void KeepShaping(std::u16string_view text, hb_script_t script, bool rightToLeft, hb_buffer_t* buffer) const;
+    // Room for a script's words and labels, and a line or two of running text.
+    static constexpr size_t kKeptShapings = 8;
+    static constexpr size_t kLongestKeptShaping = 1024;  // Units of text: a run of glyphs takes 40 bytes a glyph.
+
     int32_t ScaleX(int32_t fontUnits) const;
     int32_t ScaleY(int32_t fontUnits) const;
 
@@ -74,7 +80,8 @@ private:
     Owned<hb_font_t, hb_font_destroy> font_;
     mutable MeasuredAdvances measured_;
     mutable std::mutex shapingMutex_;  // For what follows.
-    mutable ShapedRun lastShaped_;
+    mutable std::array<ShapedRun, kKeptShapings> keptShapings_;
+    mutable size_t nextKeptShaping_ = 0;  // The one that the next text replaces.
 };
 
 }  // namespace qd::platform

@@ -155,7 +155,7 @@ struct SCRIPT_CACHE::State {
     Owned<hb_buffer_t, hb_buffer_destroy> buffer{hb_buffer_create()};
     std::vector<ShapedGlyph> shaped;
     FontLookups lookups;
-    ShapedRun measured;  // What measuring the text shaped already.
+    ShapedRun run;  // What the font shaped.
 };
 
 SCRIPT_CACHE::SCRIPT_CACHE() = default;
@@ -174,23 +174,17 @@ ScriptResult ScriptShape(HDC context, SCRIPT_CACHE& cache, std::u16string_view t
     if (font == nullptr || logClusters.size() != text.size() || text.size() > std::numeric_limits<int>::max()) {
         return ScriptResult::Failed;
     }
-    auto& [buffer, shaped, lookups, measured] = cache.Get();
+    auto& [buffer, shaped, lookups, run] = cache.Get();
     if (analysis.eScript == SCRIPT_UNDEFINED) {
         lookups.Use(font);
         return MapCharacters(lookups, text, glyphs, logClusters, glyphCount);
     }
     const std::shared_ptr<const ScaledFont> selected = SelectedFont(context);
-    if (selected && selected->TakeMeasuredShaping(text, hb_script_from_iso15924_tag(analysis.eScript),
-                                                  analysis.IsRightToLeft(), measured)) {
-        CollectGlyphs(measured.infos, measured.positions.data(), shaped);
-    } else if (ShapeText(font, buffer.get(), text, hb_script_from_iso15924_tag(analysis.eScript),
-                         analysis.IsRightToLeft())) {
-        unsigned count = 0;
-        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
-        CollectGlyphs({infos, count}, hb_buffer_get_glyph_positions(buffer.get(), nullptr), shaped);
-    } else {
+    if (!selected || !selected->Shape(text, hb_script_from_iso15924_tag(analysis.eScript), analysis.IsRightToLeft(),
+                                      buffer.get(), run)) {
         return ScriptResult::Failed;
     }
+    CollectGlyphs(run.infos, run.positions.data(), shaped);
     if (shaped.empty()) {
         return ScriptResult::Failed;
     }

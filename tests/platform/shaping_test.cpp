@@ -87,34 +87,38 @@ TEST(Shaping, GivesSimpleTextTheGlyphsAndAdvancesOfTheFontSelectedNow) {
     }
 }
 
-// A text with an anchor is measured before it is drawn, and drawing takes the glyphs that measuring shaped.
-TEST(Shaping, GivesAMeasuredTextTheGlyphsThatItHasUnmeasured) {
+// A text with an anchor is measured before it is drawn, and texts recur: drawing takes the glyphs that the font shaped
+// for the same text before, whether to measure or to draw it. They must be the glyphs that a font new to the text
+// gives.
+TEST(Shaping, GivesATextThatWasShapedBeforeTheGlyphsThatItHasUnshaped) {
     const ScreenDC context(GetDC());
     LOGFONTW description = {.lfHeight = -1000};
     description.SetFaceName(u"Noto Naskh Arabic");
-    const OwnedFont font(CreateFontIndirectW(description));
-    const ScopedFont selected(context.get(), font.get());
+    const auto newFont = [&] { return OwnedFont(CreateFontIndirectW(description)); };
     const std::u16string_view text =
         u"بِوَعْدِهِ ‍كُلَّ";  // With a joiner, which an invisible glyph stands in for.
     std::array<SCRIPT_ITEM, 2> items;
     size_t count = 0;
     ASSERT_EQ(ScriptItemize(text, items, count), ScriptResult::Ok);
     ASSERT_EQ(count, 1U);
-    const auto shape = [&](std::u16string_view measured) {
+    const auto shape = [&](HFONT font, std::u16string_view shown, uint8_t level, std::u16string_view measured = {}) {
+        const ScopedFont selected(context.get(), font);
         if (!measured.empty()) {
             EXPECT_TRUE(GetTextExtentPoint32W(context.get(), measured));
         }
+        SCRIPT_ANALYSIS analysis = items[0].a;
+        analysis.uBidiLevel = level;
         SCRIPT_CACHE cache;
         std::array<uint16_t, 32> glyphs{};
         std::array<size_t, 32> clusters{};
         size_t glyphCount = 0;
-        EXPECT_EQ(ScriptShape(context.get(), cache, text, items[0].a, glyphs, std::span(clusters).first(text.size()),
+        EXPECT_EQ(ScriptShape(context.get(), cache, shown, analysis, glyphs, std::span(clusters).first(shown.size()),
                               glyphCount),
                   ScriptResult::Ok);
         std::array<int32_t, 32> advances{};
         std::array<GOFFSET, 32> offsets{};
-        const auto shown = std::span(glyphs).first(glyphCount);
-        EXPECT_EQ(ScriptPlace(context.get(), cache, shown, items[0].a, std::span(advances).first(glyphCount),
+        const auto drawn = std::span(glyphs).first(glyphCount);
+        EXPECT_EQ(ScriptPlace(context.get(), cache, drawn, analysis, std::span(advances).first(glyphCount),
                               std::span(offsets).first(glyphCount)),
                   ScriptResult::Ok);
         std::vector<std::tuple<uint16_t, int32_t, int32_t, int32_t>> placed;
@@ -123,10 +127,27 @@ TEST(Shaping, GivesAMeasuredTextTheGlyphsThatItHasUnmeasured) {
         }
         return std::pair(placed, clusters);
     };
-    const auto unmeasured = shape({});
-    EXPECT_EQ(shape(text), unmeasured);
-    EXPECT_EQ(shape(u"كُلَّ"), unmeasured) << "after another text was measured";
+    const auto unshaped = [&](std::u16string_view shown, uint8_t level) {
+        return shape(newFont().get(), shown, level);
+    };
+
+    const auto reference = unshaped(text, 1);
+    EXPECT_EQ(shape(newFont().get(), text, 1, text), reference) << "measured first";
+    EXPECT_EQ(shape(newFont().get(), text, 1, u"كُلَّ"), reference) << "after another text was measured";
+
+    // One font, for texts that begin alike, in both directions, more of them than it keeps.
+    const OwnedFont font = newFont();
+    for (int round = 0; round < 2; ++round) {
+        for (size_t length = 2; length <= text.size(); length += 2) {
+            for (const uint8_t level : {1, 0}) {
+                const std::u16string_view shown = text.substr(0, length);
+                EXPECT_EQ(shape(font.get(), shown, level), unshaped(shown, level))
+                    << length << " units, level " << int{level};
+            }
+        }
+    }
 }
 
 }  // namespace
+
 }  // namespace qd::platform
