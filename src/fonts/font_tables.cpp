@@ -1,6 +1,7 @@
 #include "fonts/font_tables.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/system.h"
 #include "platform/utf16.h"
@@ -24,8 +25,13 @@ bool FontTables::SetGlyph(char32_t code, GlyphId glyph) {
     if (code > platform::kLastCodePoint) {
         return false;
     }
-    std::vector<GlyphId>& plane = glyphOfChar[code / kPlaneSize];
-    plane.resize(kPlaneSize);
+    Plane& plane = glyphOfChar[code / kPlaneSize];
+    if (!plane) {
+        plane.reset(static_cast<GlyphId*>(std::calloc(kPlaneSize, sizeof(GlyphId))));
+        if (!plane) {
+            throw std::bad_alloc();
+        }
+    }
     plane[code % kPlaneSize] = glyph;
     return true;
 }
@@ -34,8 +40,8 @@ GlyphId FontTables::GetGlyph(char32_t code) const {
     if (code > platform::kLastCodePoint) {
         return 0;
     }
-    const std::vector<GlyphId>& plane = glyphOfChar[code / kPlaneSize];
-    return plane.empty() ? 0 : plane[code % kPlaneSize];
+    const Plane& plane = glyphOfChar[code / kPlaneSize];
+    return plane ? plane[code % kPlaneSize] : 0;
 }
 
 }  // namespace qd

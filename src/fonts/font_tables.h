@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "fonts/cmap.h"
 #include "fonts/font_identity.h"
+#include "platform/owned.h"
 
 namespace qd {
 
@@ -85,8 +88,10 @@ struct FontTables {
     };
     std::vector<ExtraCode> extraCodes;
     std::map<std::pair<GlyphId, std::u32string>, GlyphId> extraCodeOf;
-    // By plane and place in it; a plane is empty until it is first used.
-    std::array<std::vector<GlyphId>, 17> glyphOfChar;
+    // By plane and place in it; a plane is null until it is first used. A font uses a few hundred places of a plane, so
+    // a plane's memory is asked for already zeroed: the system gives pages that are never touched for nothing.
+    using Plane = std::unique_ptr<GlyphId[], platform::FreeWith<std::free>>;
+    std::array<Plane, 17> glyphOfChar;
 };
 
 }  // namespace qd
