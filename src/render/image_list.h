@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,8 +45,27 @@ public:
     const ImageRecord& operator[](size_t position) const { return records_[position]; }
 
 private:
+    // The digests of the last few sources, with the sources: a logo or a chart recurs page after page, and comparing
+    // its bytes costs a fraction of digesting them again.
+    class RecentDigests {
+    public:
+        Sha1Digest Of(Bytes source);
+
+    private:
+        static constexpr size_t kKept = 4;
+        static constexpr size_t kLargestKept = size_t{256} << 10;
+
+        struct Kept {
+            std::vector<uint8_t> source;
+            Sha1Digest digest{};
+        };
+        std::array<Kept, kKept> kept_;
+        size_t next_ = 0;  // The one that the next source replaces.
+    };
+
     std::vector<ImageRecord> records_;
     std::map<Sha1Digest, size_t> bySource_;
+    RecentDigests recentDigests_;
 };
 
 // A page names a picture by its position counted from 1, a form by its position in the form's own list.

@@ -148,10 +148,6 @@ PictureSource::PictureSource(std::u16string_view uri) {
     bytes_.resize(end - bytes_.data());
 }
 
-Sha1Digest PictureSource::Digest() const {
-    return Sha1(bytes_);
-}
-
 UnfilledBytes PictureSource::TakeFile() {
     UnfilledBytes file = std::exchange(bytes_, {});
     const size_t decodedSize = std::exchange(decodedSize_, 0);

@@ -15,8 +15,8 @@ public:
     PictureSource() = default;
     explicit PictureSource(std::u16string_view uri);
 
-    // Equal for two sources exactly when their URIs' low bytes are, but for the digest's collisions.
-    Sha1Digest Digest() const;
+    // Equal for two sources exactly when their URIs' low bytes are.
+    Bytes Identity() const { return bytes_; }
     // The payload decoded as a whole, as DecodeBase64 decodes it. Leaves the source empty.
     UnfilledBytes TakeFile();
 

@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "render/image_list.h"
 #include "render/picture_source.h"
 #include "support/errors.h"
 #include "support/text.h"
@@ -11,6 +12,8 @@
 
 namespace qd {
 namespace {
+
+using ::testing::ElementsAre;
 
 // What the file was before the list kept its sources half decoded: the payload of the URI's low bytes, decoded whole.
 std::string DecodedWhole(std::u16string_view uri) {
@@ -77,7 +80,7 @@ TEST(PictureSource, DecodesEveryUnitInEveryPlaceAsTheWholeUriDecodes) {
     }
 }
 
-TEST(PictureSource, HasTheSameDigestExactlyWhenTheUrisLowBytesAgree) {
+TEST(PictureSource, HasTheSameIdentityExactlyWhenTheUrisLowBytesAgree) {
     const std::u16string payload = Payload(40, 11);
     // Some decode to the same bytes, or would run together if their parts were simply joined.
     const std::vector<std::u16string> distinct = {
@@ -93,14 +96,33 @@ TEST(PictureSource, HasTheSameDigestExactlyWhenTheUrisLowBytesAgree) {
         u"data:,",
         u"",
     };
-    std::set<Sha1Digest> digests;
+    const auto identity = [](std::u16string_view uri) {
+        const PictureSource source(uri);
+        const Bytes bytes = source.Identity();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    std::set<std::vector<uint8_t>> identities;
     for (const std::u16string& uri : distinct) {
-        EXPECT_TRUE(digests.insert(PictureSource(uri).Digest()).second) << Narrow(uri);
+        EXPECT_TRUE(identities.insert(identity(uri)).second) << Narrow(uri);
     }
     std::u16string highBytes = distinct[0];
     highBytes[3] += 0x100;
     highBytes.back() += 0x4200;
-    EXPECT_EQ(PictureSource(highBytes).Digest(), PictureSource(distinct[0]).Digest());
+    EXPECT_EQ(identity(highBytes), identity(distinct[0]));
+}
+
+// The list remembers the last few sources that it digested: one that differs in its last byte only is another picture,
+// and one that was pushed out is found again by its digest.
+TEST(ImageList, FindsAnEarlierPictureFromTheSameSourceOnly) {
+    const std::u16string payload = Payload(40, 11);
+    const auto uri = [&](char16_t last) { return u"data:image/png;base64," + payload + last; };
+    const std::u16string sources = u"ABCDEFA";
+    ImageList list;
+    std::vector<size_t> positions;
+    for (const char16_t last : sources + sources) {
+        positions.push_back(list.FindOrAdd({.kind = ImageKind::Png, .source = PictureSource(uri(last))}));
+    }
+    EXPECT_THAT(positions, ElementsAre(0, 1, 2, 3, 4, 5, 0, 0, 1, 2, 3, 4, 5, 0));
 }
 
 }  // namespace
