@@ -12,6 +12,7 @@
 #include "document/names_state.h"
 #include "document/structure_state.h"
 #include "export/content.h"
+#include "export/deflater.h"
 #include "export/document_settings.h"
 #include "export/objects.h"
 #include "export/output_buffer.h"
@@ -338,6 +339,7 @@ private:
     DocumentSettings document_;
     OutputBuffer output_;
     ObjectTable objects_;
+    Deflater deflater_;
     ByteBuffer compressed_;
     GlobalMemoryBlock pageSlot_;  // The text of the page being worked on.
     PageList pages_;

@@ -49,12 +49,10 @@ std::optional<Bytes> PDFExporter::CompressToBuffer(Bytes data) {
     if (data.empty()) {
         return std::nullopt;
     }
-    uLongf size = compressBound(data.size());
-    uint8_t* buffer = compressed_.Reserve(size, DiscardContent);
-    if (compress2(buffer, &size, data.data(), data.size(), Z_BEST_COMPRESSION) != Z_OK) {
-        return std::nullopt;
-    }
-    return Bytes(buffer, size);
+    const uLong room = compressBound(data.size());
+    uint8_t* buffer = compressed_.Reserve(room, DiscardContent);
+    const std::optional<size_t> size = deflater_.Deflate(data, buffer, room);
+    return size ? std::optional(Bytes(buffer, *size)) : std::nullopt;
 }
 
 Bytes PDFExporter::WriteFlateFilter(Bytes data) {
