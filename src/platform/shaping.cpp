@@ -168,17 +168,13 @@ SCRIPT_CACHE::State& SCRIPT_CACHE::Get() {
     return *state_;
 }
 
-ScriptResult ScriptShape(HDC context, SCRIPT_CACHE& cache, std::u16string_view text, const SCRIPT_ANALYSIS& analysis,
-                         std::span<uint16_t> glyphs, std::span<size_t> logClusters, size_t& glyphCount) {
-    hb_font_t* font = SelectedShapingFont(context);
-    if (font == nullptr || logClusters.size() != text.size() || text.size() > std::numeric_limits<int>::max()) {
-        return ScriptResult::Failed;
-    }
-    auto& [buffer, shaped, lookups, run] = cache.Get();
-    if (analysis.eScript == SCRIPT_UNDEFINED) {
-        lookups.Use(font);
-        return MapCharacters(lookups, text, glyphs, logClusters, glyphCount);
-    }
+namespace {
+
+// An item that the shaper shapes, apart from the characters that map one to one, which most items are.
+ScriptResult ShapeItem(HDC context, SCRIPT_CACHE::State& state, std::u16string_view text,
+                       const SCRIPT_ANALYSIS& analysis, std::span<uint16_t> glyphs, std::span<size_t> logClusters,
+                       size_t& glyphCount) {
+    auto& [buffer, shaped, lookups, run] = state;
     const std::shared_ptr<const ScaledFont> selected = SelectedFont(context);
     if (!selected || !selected->Shape(text, hb_script_from_iso15924_tag(analysis.eScript), analysis.IsRightToLeft(),
                                       buffer.get(), run)) {
@@ -195,6 +191,22 @@ ScriptResult ScriptShape(HDC context, SCRIPT_CACHE& cache, std::u16string_view t
     FillLogClusters(shaped, analysis.IsRightToLeft(), logClusters);
     glyphCount = shaped.size();
     return ScriptResult::Ok;
+}
+
+}  // namespace
+
+ScriptResult ScriptShape(HDC context, SCRIPT_CACHE& cache, std::u16string_view text, const SCRIPT_ANALYSIS& analysis,
+                         std::span<uint16_t> glyphs, std::span<size_t> logClusters, size_t& glyphCount) {
+    hb_font_t* font = SelectedShapingFont(context);
+    if (font == nullptr || logClusters.size() != text.size() || text.size() > std::numeric_limits<int>::max()) {
+        return ScriptResult::Failed;
+    }
+    SCRIPT_CACHE::State& state = cache.Get();
+    if (analysis.eScript != SCRIPT_UNDEFINED) {
+        return ShapeItem(context, state, text, analysis, glyphs, logClusters, glyphCount);
+    }
+    state.lookups.Use(font);
+    return MapCharacters(state.lookups, text, glyphs, logClusters, glyphCount);
 }
 
 ScriptResult ScriptPlace(HDC context, SCRIPT_CACHE& cache, std::span<const uint16_t> glyphs,
