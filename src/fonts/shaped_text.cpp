@@ -6,6 +6,20 @@ namespace qd {
 
 using platform::ScriptResult;
 
+namespace {
+
+// Whether each unit is a cluster with a glyph of its own, the glyphs in the order of the units.
+bool IsEachUnitsOwn(std::span<const size_t> logClusters) {
+    for (size_t unit = 0; unit < logClusters.size(); ++unit) {
+        if (logClusters[unit] != unit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ShapedText::Shape(std::u16string_view text, HDC context) {
     clusterCount_ = 0;
     glyphs_.clear();
@@ -77,6 +91,18 @@ void ShapedText::AppendClusters(const platform::SCRIPT_ITEM& item, size_t firstG
     }
     Cluster* cluster = clusters_.data() + firstCluster;
     const size_t* const leadingGlyphs = logClusters_.data();
+    // Most items give each unit a glyph of its own, in the same order: their clusters' ends need no search.
+    if (!rightToLeft && glyphCount == length && IsEachUnitsOwn(logClusters_)) {
+        for (size_t unit = 0; unit < length; ++unit) {
+            *cluster++ = {.firstChar = item.iCharPos + unit,
+                          .charCount = 1,
+                          .firstGlyph = firstGlyph + unit,
+                          .glyphCount = 1,
+                          .leftmostOfItem = unit == 0};
+        }
+        clusterCount_ = firstCluster + length;
+        return;
+    }
     for (size_t begin = 0, end = 0; begin < length; begin = end) {
         const size_t leading = leadingGlyphs[begin];
         while (end < length && leadingGlyphs[end] == leading) {
