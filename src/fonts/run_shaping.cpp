@@ -373,18 +373,18 @@ private:
 }  // namespace
 
 bool TextRunBuffer::HasRightToLeftMark(std::span<const Cluster> clusters) const {
-    return std::ranges::any_of(clusters, [&](const Cluster& cluster) {
-        if (!cluster.rightToLeft) {
-            return false;
-        }
-        std::u16string_view text = Characters().substr(cluster.firstChar, cluster.charCount);
-        while (!text.empty()) {
-            if (platform::IsMark(platform::TakeCodePoint(text))) {
-                return true;
-            }
-        }
-        return false;
-    });
+    return shaped_.HasRightToLeft() && std::ranges::any_of(clusters, [&](const Cluster& cluster) {
+               if (!cluster.rightToLeft) {
+                   return false;
+               }
+               std::u16string_view text = Characters().substr(cluster.firstChar, cluster.charCount);
+               while (!text.empty()) {
+                   if (platform::IsMark(platform::TakeCodePoint(text))) {
+                       return true;
+                   }
+               }
+               return false;
+           });
 }
 
 bool TextRunBuffer::Shape(PDFFont& font, HDC context) {

@@ -47,6 +47,8 @@ bool ShapedText::Itemize(std::u16string_view text) {
     levels_.resize(count);
     std::ranges::transform(std::span(items_).first(count), levels_.begin(),
                            [](const platform::SCRIPT_ITEM& item) { return item.a.uBidiLevel; });
+    hasRightToLeft_ = std::ranges::any_of(std::span(items_).first(count),
+                                          [](const platform::SCRIPT_ITEM& item) { return item.a.IsRightToLeft(); });
     visualToLogical_.resize(count);
     platform::ScriptLayout(levels_, visualToLogical_);
     return true;

@@ -26,6 +26,8 @@ public:
 
     // From left to right.
     std::span<const Cluster> Clusters() const { return std::span(clusters_).first(clusterCount_); }
+    // Whether a cluster is right-to-left.
+    bool HasRightToLeft() const { return hasRightToLeft_; }
     size_t GlyphCount() const { return glyphs_.size(); }
     // Those of one cluster, from left to right, in thousandths of an em.
     std::span<const uint16_t> Glyphs(const Cluster& cluster) const { return Slice(glyphs_, cluster); }
@@ -54,6 +56,7 @@ private:
 
     std::vector<Cluster> clusters_;  // The first `clusterCount_` hold those of the text.
     size_t clusterCount_ = 0;
+    bool hasRightToLeft_ = false;
     std::vector<uint16_t> glyphs_;
     std::vector<int32_t> advances_;
     std::vector<platform::GOFFSET> offsets_;
