@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <array>
-#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -43,34 +41,12 @@ void SortStably(std::span<size_t> values, Less less) {
     }
 }
 
-// The last results of a conversion, by the low bits of their input. A run's glyphs repeat their widths, and at the
-// run's size, which does not change, each width gives the same exact division into ten-thousandths of an em.
-class RecentResults {
-public:
-    template <typename Convert>
-    int32_t Get(int32_t from, Convert convert) {
-        Entry& entry = entries_[static_cast<uint32_t>(from) % kEntries];
-        if (entry.from != from || from == kNone) {
-            entry = {from, convert(from)};
-        }
-        return entry.to;
-    }
-
-private:
-    static constexpr size_t kEntries = 32;
-    static constexpr int32_t kNone = std::numeric_limits<int32_t>::min();  // Computed every time.
-    struct Entry {
-        int32_t from = kNone;
-        int32_t to = 0;
-    };
-    std::array<Entry, kEntries> entries_{};
-};
-
 // Appends clusters to a run's glyphs, from left to right, each as wide as the page has made it.
 class ClusterPlacer {
 public:
-    ClusterPlacer(TextRunBuffer& run, PDFFont& font, const ShapedText& shaped)
-        : run_(run), font_(font), shaped_(shaped) {}
+    // `conversions` are those of the run's size.
+    ClusterPlacer(TextRunBuffer& run, PDFFont& font, const ShapedText& shaped, SizeConversions& conversions)
+        : run_(run), font_(font), shaped_(shaped), conversions_(conversions) {}
 
     // `inOrder`: the run is shown in reading order.
     // Lone glyphs from left to right, as most text has them: no kashida stretches them and nothing reorders them. They
@@ -99,7 +75,8 @@ public:
         std::span<const uint32_t> unicodes = font_.tables.unicodeOfGlyph;
         std::span<const std::optional<int32_t>> widths = font_.usedWidths.Known();
         int32_t adjustment = adjustment_;
-        RecentResults tenThousandths;
+        RecentResults& twips = conversions_.twipsOfThousandths;
+        RecentResults& tenThousandths = conversions_.tenThousandthsOfTwips;
         for (const Cluster& cluster : clusters.first(count)) {
             const GlyphId glyph = glyphs[cluster.firstGlyph];
             const size_t firstChar = cluster.firstChar;
@@ -116,7 +93,9 @@ public:
                 width = hostAdvances[firstChar];
             } else {
                 const std::optional<int32_t> host = run_.HostAdvance(firstChar, firstChar + charCount);
-                width = host ? *host : run_.ToTwips(advances[cluster.firstGlyph]);
+                width = host ? *host : twips.Get(advances[cluster.firstGlyph], [&](int32_t thousandths) {
+                    return run_.ToTwips(thousandths);
+                });
             }
             placed->code = ShownGlyph(unicodes, glyph);
             placed->advance = width;
@@ -359,6 +338,7 @@ private:
     TextRunBuffer& run_;
     PDFFont& font_;
     const ShapedText& shaped_;
+    SizeConversions& conversions_;
     // From the left edge of the cluster, in thousandths of an em and in twips.
     int64_t pen_ = 0;
     int32_t penTwips_ = 0;
@@ -391,7 +371,7 @@ bool TextRunBuffer::Shape(PDFFont& font, HDC context) {
     if (!shaped_.Shape(characters_, context)) {
         return false;
     }
-    ClusterPlacer placer(*this, font, shaped_);
+    ClusterPlacer placer(*this, font, shaped_, conversions_);
     const std::span<const Cluster> clusters = shaped_.Clusters();
     const bool inOrder = HasRightToLeftMark(clusters);
     glyphs.reserve(shaped_.GlyphCount());
