@@ -41,6 +41,16 @@ void SortStably(std::span<size_t> values, Less less) {
     }
 }
 
+// How many clusters from the first are a glyph alone from left to right. Not inlined into the placing, whose loop takes
+// the registers that this one needs.
+[[gnu::noinline]] size_t CountAlones(std::span<const Cluster> clusters) {
+    size_t count = 0;
+    while (count < clusters.size() && clusters[count].glyphCount == 1 && !clusters[count].rightToLeft) {
+        ++count;
+    }
+    return count;
+}
+
 // Appends clusters to a run's glyphs, from left to right, each as wide as the page has made it.
 class ClusterPlacer {
 public:
@@ -53,10 +63,7 @@ public:
     // are placed one after the other as Append and AppendLast would place each, in one loop, for they are most of
     // the work. Returns how many of the clusters from the first it has placed.
     size_t PlaceAlones(std::span<const Cluster> clusters) {
-        const size_t count = static_cast<size_t>(
-            std::ranges::find_if(
-                clusters, [](const Cluster& cluster) { return cluster.glyphCount != 1 || cluster.rightToLeft; }) -
-            clusters.begin());
+        const size_t count = CountAlones(clusters);
         if (count == 0) {
             return 0;
         }
