@@ -99,7 +99,7 @@ public:
             if (charCount == 1 && firstChar < hostAdvances.size()) {
                 width = hostAdvances[firstChar];
             } else {
-                const std::optional<int32_t> host = run_.HostAdvance(firstChar, firstChar + charCount);
+                const std::optional<int32_t> host = SumOfAdvances(hostAdvances, firstChar, firstChar + charCount);
                 width = host ? *host : twips.Get(advances[cluster.firstGlyph], [&](int32_t thousandths) {
                     return run_.ToTwips(thousandths);
                 });
