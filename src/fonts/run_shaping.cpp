@@ -63,7 +63,7 @@ public:
     // are placed one after the other as Append and AppendLast would place each, in one loop, for they are most of
     // the work. Returns how many of the clusters from the first it has placed.
     size_t PlaceAlones(std::span<const Cluster> clusters) {
-        const size_t count = CountAlones(clusters);
+        const size_t count = shaped_.AllAlone() ? clusters.size() : CountAlones(clusters);
         if (count == 0) {
             return 0;
         }

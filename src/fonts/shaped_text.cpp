@@ -32,6 +32,7 @@ bool IsEachUnitsOwn(std::span<const size_t> logClusters) {
 bool ShapedText::Shape(std::u16string_view text, HDC context) {
     clusterCount_ = 0;
     glyphCount_ = 0;
+    allAlone_ = true;
     if (!Itemize(text)) {
         return false;
     }
@@ -114,6 +115,7 @@ void ShapedText::AppendClusters(const platform::SCRIPT_ITEM& item, size_t firstG
         clusterCount_ = firstCluster + length;
         return;
     }
+    allAlone_ = false;
     for (size_t begin = 0, end = 0; begin < length; begin = end) {
         const size_t leading = leadingGlyphs[begin];
         while (end < length && leadingGlyphs[end] == leading) {

@@ -28,6 +28,8 @@ public:
     std::span<const Cluster> Clusters() const { return std::span(clusters_).first(clusterCount_); }
     // Whether a cluster is right-to-left.
     bool HasRightToLeft() const { return hasRightToLeft_; }
+    // Whether each cluster is a glyph alone for a unit of its own, from left to right, as in most texts.
+    bool AllAlone() const { return allAlone_; }
     size_t GlyphCount() const { return glyphCount_; }
     // Those of one cluster, from left to right, in thousandths of an em.
     std::span<const uint16_t> Glyphs(const Cluster& cluster) const { return Slice(glyphs_, cluster); }
@@ -57,6 +59,7 @@ private:
     std::vector<Cluster> clusters_;  // The first `clusterCount_` hold those of the text.
     size_t clusterCount_ = 0;
     bool hasRightToLeft_ = false;
+    bool allAlone_ = true;
     // The first `glyphCount_` of each hold those of the text.
     std::vector<uint16_t> glyphs_;
     std::vector<int32_t> advances_;
