@@ -36,14 +36,30 @@ bool ShapedText::Shape(std::u16string_view text, HDC context) {
     if (!Itemize(text)) {
         return false;
     }
-    for (const size_t index : visualToLogical_) {
-        const platform::SCRIPT_ITEM& item = items_[index];
+    for (size_t shown = 0; shown < visualToLogical_.size(); ++shown) {
+        const platform::SCRIPT_ITEM& item = items_[visualToLogical_[shown]];
         const size_t firstGlyph = glyphCount_;
-        const std::u16string_view itemText = text.substr(item.iCharPos, items_[index + 1].iCharPos - item.iCharPos);
-        if (!AppendGlyphs(itemText, item.a, context)) {
+        const size_t length = ItemLength(visualToLogical_[shown]);
+        if (!AppendGlyphs(text.substr(item.iCharPos, length), item.a, context)) {
             return false;
         }
-        AppendClusters(item, firstGlyph, std::span(logClusters_).first(itemText.size()));
+        const std::span<const size_t> logClusters = std::span(logClusters_).first(length);
+        const bool eachUnitsOwn =
+            !item.a.IsRightToLeft() && glyphCount_ - firstGlyph == length && IsEachUnitsOwn(logClusters);
+        if (allAlone_ && eachUnitsOwn && firstGlyph == item.iCharPos) {
+            continue;
+        }
+        if (allAlone_) {
+            allAlone_ = false;
+            for (const size_t before : std::span(visualToLogical_).first(shown)) {
+                AppendOwnClusters(items_[before], items_[before].iCharPos, ItemLength(before));
+            }
+        }
+        if (eachUnitsOwn) {
+            AppendOwnClusters(item, firstGlyph, length);
+        } else {
+            AppendClusters(item, firstGlyph, logClusters);
+        }
     }
     return true;
 }
@@ -93,6 +109,20 @@ bool ShapedText::AppendGlyphs(std::u16string_view text, platform::SCRIPT_ANALYSI
                                  std::span(offsets_).subspan(first, count)) == ScriptResult::Ok;
 }
 
+// Most items give each unit a glyph of its own, in the same order: their clusters' ends need no search.
+void ShapedText::AppendOwnClusters(const platform::SCRIPT_ITEM& item, size_t firstGlyph, size_t length) {
+    GrowTo(clusters_, clusterCount_ + length);
+    Cluster* cluster = clusters_.data() + clusterCount_;
+    for (size_t unit = 0; unit < length; ++unit) {
+        *cluster++ = {.firstChar = item.iCharPos + unit,
+                      .charCount = 1,
+                      .firstGlyph = firstGlyph + unit,
+                      .glyphCount = 1,
+                      .leftmostOfItem = unit == 0};
+    }
+    clusterCount_ += length;
+}
+
 void ShapedText::AppendClusters(const platform::SCRIPT_ITEM& item, size_t firstGlyph,
                                 std::span<const size_t> logClusters) {
     const bool rightToLeft = item.a.IsRightToLeft();
@@ -103,19 +133,6 @@ void ShapedText::AppendClusters(const platform::SCRIPT_ITEM& item, size_t firstG
     GrowTo(clusters_, firstCluster + length);
     Cluster* cluster = clusters_.data() + firstCluster;
     const size_t* const leadingGlyphs = logClusters.data();
-    // Most items give each unit a glyph of its own, in the same order: their clusters' ends need no search.
-    if (!rightToLeft && glyphCount == length && IsEachUnitsOwn(logClusters)) {
-        for (size_t unit = 0; unit < length; ++unit) {
-            *cluster++ = {.firstChar = item.iCharPos + unit,
-                          .charCount = 1,
-                          .firstGlyph = firstGlyph + unit,
-                          .glyphCount = 1,
-                          .leftmostOfItem = unit == 0};
-        }
-        clusterCount_ = firstCluster + length;
-        return;
-    }
-    allAlone_ = false;
     for (size_t begin = 0, end = 0; begin < length; begin = end) {
         const size_t leading = leadingGlyphs[begin];
         while (end < length && leadingGlyphs[end] == leading) {

@@ -24,12 +24,13 @@ public:
     // With the font that is selected in `context`. False when the platform fails.
     bool Shape(std::u16string_view text, HDC context);
 
-    // From left to right.
+    // Whether each unit is a cluster of its own, shown by the glyph in the same place, as in most texts. The clusters
+    // are then not listed.
+    bool AllAlone() const { return allAlone_; }
+    // From left to right, unless AllAlone.
     std::span<const Cluster> Clusters() const { return std::span(clusters_).first(clusterCount_); }
     // Whether a cluster is right-to-left.
     bool HasRightToLeft() const { return hasRightToLeft_; }
-    // Whether each cluster is a glyph alone for a unit of its own, from left to right, as in most texts.
-    bool AllAlone() const { return allAlone_; }
     size_t GlyphCount() const { return glyphCount_; }
     // Those of one cluster, from left to right, in thousandths of an em.
     std::span<const uint16_t> Glyphs(const Cluster& cluster) const { return Slice(glyphs_, cluster); }
@@ -48,6 +49,8 @@ private:
 
     bool Itemize(std::u16string_view text);
     bool AppendGlyphs(std::u16string_view text, platform::SCRIPT_ANALYSIS analysis, HDC context);
+    size_t ItemLength(size_t index) const { return items_[index + 1].iCharPos - items_[index].iCharPos; }
+    void AppendOwnClusters(const platform::SCRIPT_ITEM& item, size_t firstGlyph, size_t length);
     void AppendClusters(const platform::SCRIPT_ITEM& item, size_t firstGlyph, std::span<const size_t> logClusters);
 
     platform::SCRIPT_CACHE cache_;
