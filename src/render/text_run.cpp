@@ -30,7 +30,11 @@ public:
         // Held here, where the bytes written cannot overwrite them, so that they are not read again for each glyph.
         const std::span<const RunGlyph> glyphs = run_.glyphs;
         if (run_.spans.empty()) {
-            WriteGlyphs(glyphs);
+            if (kind_ == FontKind::WinAnsi) {
+                WriteGlyphs<true>(glyphs);
+            } else {
+                WriteGlyphs<false>(glyphs);
+            }
             EndObject();
             return pen_.x;
         }
@@ -84,9 +88,11 @@ private:
 
     // Glyphs that no span marks, as WriteGlyph writes each. Most go into the open string: for those, the pen and the
     // string's end are kept in locals, which the bytes written cannot overwrite, and the others go to WriteGlyph.
-    void WriteGlyphs(std::span<const RunGlyph> glyphs) {
+    // `literal`, whether the codes are bytes of a literal string, is fixed for the loop, and the loop is not inlined:
+    // in Write, it kept its locals on the stack.
+    template <bool literal>
+    [[gnu::noinline]] void WriteGlyphs(std::span<const RunGlyph> glyphs) {
         const FontKind kind = kind_;
-        const bool literal = kind == FontKind::WinAnsi;
         const bool plainCodes = kind != FontKind::Symbol;
         char* const last = pending_.data() + pending_.size() - kLongestInString;
         bool open = objectOpen_;
