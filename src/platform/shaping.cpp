@@ -60,9 +60,9 @@ public:
     }
 
     // Gives the characters of `text` their glyphs, one each, as far as `glyphs` has room, and each unit the index of
-    // its character's glyph.
-    ScriptResult MapCharacters(std::u16string_view text, std::span<uint16_t> glyphs, std::span<size_t> logClusters,
-                               size_t& glyphCount) {
+    // its character's glyph. Not inlined into ScriptShape, where the loop kept its locals on the stack.
+    [[gnu::noinline]] ScriptResult MapCharacters(std::u16string_view text, std::span<uint16_t> glyphs,
+                                                 std::span<size_t> logClusters, size_t& glyphCount) {
         // Held here, where no glyph written and no lookup of a character new to the table can change which table it is.
         Table& table = *current_;
         size_t count = 0;
