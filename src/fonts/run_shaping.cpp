@@ -153,9 +153,10 @@ private:
         }
         // Written through a pointer of their own, and all that the loop reads is held in locals, so that no store
         // makes it read anything again. Only registering a text and adding a width change the font; the font's
-        // lists are taken again after either.
+        // lists are taken again after either. The room is made of copies of one glyph, which take fewer stores than
+        // glyphs made one by one.
         const size_t first = run_.glyphs.size();
-        run_.glyphs.resize(first + count);
+        run_.glyphs.insert(run_.glyphs.end(), count, RunGlyph{});
         RunGlyph* placed = run_.glyphs.data() + first;
         const std::u16string_view characters = run_.Characters();
         const std::span<const int32_t> hostAdvances = run_.HostAdvances();
