@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 namespace qd {
 
@@ -11,26 +10,32 @@ namespace qd {
 // each width converts the same way as long as the size of the text stays.
 class RecentResults {
 public:
+    RecentResults() { Clear(); }
+
     template <typename Convert>
     int32_t Get(int32_t from, Convert convert) {
         Entry& entry = entries_[static_cast<uint32_t>(from) % kEntries];
-        if (entry.from != from || from == kNone) {
+        if (entry.from != from) {
             entry = {from, convert(from)};
         }
         return entry.to;
     }
 
-    // For a conversion that gives other results from now on.
-    void Clear() { entries_.fill({}); }
+    // For a conversion that gives other results from now on. Until an entry is first used, it holds an input that
+    // belongs in the next entry, so that no input finds it.
+    void Clear() {
+        for (size_t index = 0; index < kEntries; ++index) {
+            entries_[index] = {.from = static_cast<int32_t>(index + 1), .to = 0};
+        }
+    }
 
 private:
     static constexpr size_t kEntries = 32;
-    static constexpr int32_t kNone = std::numeric_limits<int32_t>::min();  // Computed every time.
     struct Entry {
-        int32_t from = kNone;
+        int32_t from = 0;
         int32_t to = 0;
     };
-    std::array<Entry, kEntries> entries_{};
+    std::array<Entry, kEntries> entries_;
 };
 
 }  // namespace qd
