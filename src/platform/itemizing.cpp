@@ -31,6 +31,9 @@ hb_script_t ScriptOf(char32_t c) {
 }
 
 bool ActsOnNeighbours(char32_t c) {
+    if (c < kFirstCombiningMark) {
+        return false;
+    }
     const bool conjoiningJamo = c >= 0x1100 && c <= 0x11FF;
     const bool joinerOrDirection =
         (c >= 0x200C && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
