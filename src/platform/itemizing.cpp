@@ -74,6 +74,12 @@ size_t SplitIntoItems(std::u16string_view text, std::span<SCRIPT_ITEM> items) {
     size_t count = 0;
     size_t position = 0;
     SCRIPT_ITEM item;
+    // An item is stored once it is complete.
+    const auto store = [&] {
+        if (count <= items.size()) {
+            items[count - 1] = item;
+        }
+    };
     for (size_t i = 0; i < codePoints.size(); ++i) {
         const char32_t c = codePoints[i];
         const auto level = static_cast<uint8_t>(levels[i]);
@@ -81,16 +87,19 @@ size_t SplitIntoItems(std::u16string_view text, std::span<SCRIPT_ITEM> items) {
         const bool changesScript =
             script != HB_SCRIPT_COMMON && item.a.eScript != HB_SCRIPT_COMMON && script != item.a.eScript && !IsMark(c);
         if (i == 0 || level != item.a.uBidiLevel || changesScript) {
+            if (i != 0) {
+                store();
+            }
             item = {.iCharPos = position, .a = {.eScript = script, .uBidiLevel = level}};
             ++count;
         } else if (item.a.eScript == HB_SCRIPT_COMMON) {
             item.a.eScript = script;
         }
         item.a.fCombining = item.a.fCombining || ActsOnNeighbours(c);
-        if (count <= items.size()) {
-            items[count - 1] = item;
-        }
         position += Utf16Length(c);
+    }
+    if (count != 0) {
+        store();
     }
     return count;
 }
