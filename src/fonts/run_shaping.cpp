@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <array>
-#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -43,109 +41,43 @@ void SortStably(std::span<size_t> values, Less less) {
     }
 }
 
-// The last results of a conversion, by the low bits of their input. A run's glyphs repeat their widths, and at the
-// run's size, which does not change, each width gives the same exact division into ten-thousandths of an em.
-class RecentResults {
-public:
-    template <typename Convert>
-    int32_t Get(int32_t from, Convert convert) {
-        Entry& entry = entries_[static_cast<uint32_t>(from) % kEntries];
-        if (entry.from != from || from == kNone) {
-            entry = {from, convert(from)};
-        }
-        return entry.to;
+// How many clusters from the first are a glyph alone from left to right. Not inlined into the placing, whose loop takes
+// the registers that this one needs.
+[[gnu::noinline]] size_t CountAlones(std::span<const Cluster> clusters) {
+    size_t count = 0;
+    while (count < clusters.size() && clusters[count].glyphCount == 1 && !clusters[count].rightToLeft) {
+        ++count;
     }
-
-private:
-    static constexpr size_t kEntries = 32;
-    static constexpr int32_t kNone = std::numeric_limits<int32_t>::min();  // Computed every time.
-    struct Entry {
-        int32_t from = kNone;
-        int32_t to = 0;
-    };
-    std::array<Entry, kEntries> entries_{};
-};
+    return count;
+}
 
 // Appends clusters to a run's glyphs, from left to right, each as wide as the page has made it.
 class ClusterPlacer {
 public:
-    ClusterPlacer(TextRunBuffer& run, PDFFont& font, const ShapedText& shaped)
-        : run_(run), font_(font), shaped_(shaped) {}
+    // `conversions` are those of the run's size.
+    ClusterPlacer(TextRunBuffer& run, PDFFont& font, const ShapedText& shaped, SizeConversions& conversions)
+        : run_(run), font_(font), shaped_(shaped), conversions_(conversions) {}
 
-    // `inOrder`: the run is shown in reading order.
     // Lone glyphs from left to right, as most text has them: no kashida stretches them and nothing reorders them. They
     // are placed one after the other as Append and AppendLast would place each, in one loop, for they are most of
     // the work. Returns how many of the clusters from the first it has placed.
     size_t PlaceAlones(std::span<const Cluster> clusters) {
-        const size_t count = static_cast<size_t>(
-            std::ranges::find_if(
-                clusters, [](const Cluster& cluster) { return cluster.glyphCount != 1 || cluster.rightToLeft; }) -
-            clusters.begin());
-        if (count == 0) {
-            return 0;
-        }
-        // Written through a pointer of their own, and all that the loop reads is held in locals, so that no store
-        // makes it read anything again. Only registering a text and adding a width change the font; the font's
-        // lists are taken again after either.
-        const size_t first = run_.glyphs.size();
-        run_.glyphs.resize(first + count);
-        RunGlyph* placed = run_.glyphs.data() + first;
-        const std::u16string_view characters = run_.Characters();
-        const std::span<const int32_t> hostAdvances = run_.HostAdvances();
-        const std::span<const GlyphId> glyphs = shaped_.AllGlyphs();
-        const std::span<const int32_t> advances = shaped_.AllAdvances();
-        const std::span<const platform::GOFFSET> offsets = shaped_.AllOffsets();
-        const int32_t fixedWidth = font_.tables.fixedWidth;
-        std::span<const uint32_t> unicodes = font_.tables.unicodeOfGlyph;
-        std::span<const std::optional<int32_t>> widths = font_.usedWidths.Known();
-        int32_t adjustment = adjustment_;
-        RecentResults tenThousandths;
-        for (const Cluster& cluster : clusters.first(count)) {
-            const GlyphId glyph = glyphs[cluster.firstGlyph];
-            const size_t firstChar = cluster.firstChar;
-            const size_t charCount = cluster.charCount;
-            // The clusters divide the characters among them.
-            const std::u16string_view text(characters.data() + firstChar, charCount);
-            if (!StandsForUnit(unicodes, glyph, text)) {
-                RegisterGlyphText(font_, {&glyph, 1}, text, false);
-                unicodes = font_.tables.unicodeOfGlyph;
-                widths = font_.usedWidths.Known();
-            }
-            int32_t width = 0;
-            if (charCount == 1 && firstChar < hostAdvances.size()) {
-                width = hostAdvances[firstChar];
-            } else {
-                const std::optional<int32_t> host = run_.HostAdvance(firstChar, firstChar + charCount);
-                width = host ? *host : run_.ToTwips(advances[cluster.firstGlyph]);
-            }
-            placed->code = ShownGlyph(unicodes, glyph);
-            placed->advance = width;
-            placed->adjustment = adjustment;
-            placed->offset = offsets[cluster.firstGlyph];
-            ++placed;
-            // As PDFFont::AddWidth gives it, from the lists held here: a helper that both shared, giving an optional,
-            // cost this loop fourteen instructions a glyph.
-            int32_t fontWidth = fixedWidth;
-            if (fixedWidth == 0) {
-                if (glyph < unicodes.size() && glyph < widths.size() && widths[glyph]) {
-                    fontWidth = *widths[glyph];
-                } else {
-                    fontWidth = font_.AddWidth(glyph);
-                    unicodes = font_.tables.unicodeOfGlyph;
-                    widths = font_.usedWidths.Known();
-                }
-            }
-            adjustment = run_.AdjustmentAfter(fontWidth, tenThousandths.Get(width, [&](int32_t twipsWide) {
-                return run_.ToTenThousandths(twipsWide);
-            }));
-        }
-        adjustment_ = adjustment;
-        const Cluster& last = clusters[count - 1];
-        leftNeighbour_ = characters.substr(last.firstChar, last.charCount);
+        const size_t count = CountAlones(clusters);
+        PlaceLoneGlyphs(count, [&](size_t k) {
+            const Cluster& cluster = clusters[k];
+            return LoneGlyph{
+                .glyph = cluster.firstGlyph, .firstChar = cluster.firstChar, .charCount = cluster.charCount};
+        });
         return count;
     }
 
-    // A cluster that PlaceAlones does not take.
+    // Those of a text whose every unit is a cluster of its own, for which the shaped text lists no clusters.
+    void PlaceAllAlone() {
+        PlaceLoneGlyphs(shaped_.GlyphCount(),
+                        [](size_t k) { return LoneGlyph{.glyph = k, .firstChar = k, .charCount = 1}; });
+    }
+
+    // A cluster that PlaceAlones does not take. `inOrder`: the run is shown in reading order.
     void Place(const Cluster& cluster, bool inOrder) {
         const std::span<const GlyphId> glyphs = shaped_.Glyphs(cluster);
         const std::span<const int32_t> advances = shaped_.Advances(cluster);
@@ -206,6 +138,84 @@ public:
     }
 
 private:
+    // A glyph alone and the units that it shows.
+    struct LoneGlyph {
+        size_t glyph = 0;
+        size_t firstChar = 0;
+        size_t charCount = 0;
+    };
+
+    // The first `count` that `nth` gives, with the adjustment before each.
+    template <typename Nth>
+    void PlaceLoneGlyphs(size_t count, Nth nth) {
+        if (count == 0) {
+            return;
+        }
+        // Written through a pointer of their own, and all that the loop reads is held in locals, so that no store
+        // makes it read anything again. Only registering a text and adding a width change the font; the font's
+        // lists are taken again after either. The room is made of copies of one glyph, which take fewer stores than
+        // glyphs made one by one.
+        const size_t first = run_.glyphs.size();
+        run_.glyphs.insert(run_.glyphs.end(), count, RunGlyph{});
+        RunGlyph* placed = run_.glyphs.data() + first;
+        const std::u16string_view characters = run_.Characters();
+        const std::span<const int32_t> hostAdvances = run_.HostAdvances();
+        const std::span<const GlyphId> glyphs = shaped_.AllGlyphs();
+        const std::span<const int32_t> advances = shaped_.AllAdvances();
+        const std::span<const platform::GOFFSET> offsets = shaped_.AllOffsets();
+        const int32_t fixedWidth = font_.tables.fixedWidth;
+        std::span<const uint32_t> unicodes = font_.tables.unicodeOfGlyph;
+        std::span<const std::optional<int32_t>> widths = font_.usedWidths.Known();
+        int32_t adjustment = adjustment_;
+        RecentResults& twips = conversions_.twipsOfThousandths;
+        RecentResults& tenThousandths = conversions_.tenThousandthsOfTwips;
+        for (size_t k = 0; k < count; ++k) {
+            const LoneGlyph lone = nth(k);
+            const GlyphId glyph = glyphs[lone.glyph];
+            const size_t firstChar = lone.firstChar;
+            const size_t charCount = lone.charCount;
+            // The clusters divide the characters among them.
+            const std::u16string_view text(characters.data() + firstChar, charCount);
+            if (!StandsForUnit(unicodes, glyph, text)) {
+                RegisterGlyphText(font_, {&glyph, 1}, text, false);
+                unicodes = font_.tables.unicodeOfGlyph;
+                widths = font_.usedWidths.Known();
+            }
+            int32_t width = 0;
+            if (charCount == 1 && firstChar < hostAdvances.size()) {
+                width = hostAdvances[firstChar];
+            } else {
+                const std::optional<int32_t> host = SumOfAdvances(hostAdvances, firstChar, firstChar + charCount);
+                width = host ? *host : twips.Get(advances[lone.glyph], [&](int32_t thousandths) {
+                    return run_.ToTwips(thousandths);
+                });
+            }
+            placed->code = ShownGlyph(unicodes, glyph);
+            placed->advance = width;
+            placed->adjustment = adjustment;
+            placed->offset = offsets[lone.glyph];
+            ++placed;
+            // As PDFFont::AddWidth gives it, from the lists held here: a helper that both shared, giving an optional,
+            // cost this loop fourteen instructions a glyph.
+            int32_t fontWidth = fixedWidth;
+            if (fixedWidth == 0) {
+                if (glyph < unicodes.size() && glyph < widths.size() && widths[glyph]) {
+                    fontWidth = *widths[glyph];
+                } else {
+                    fontWidth = font_.AddWidth(glyph);
+                    unicodes = font_.tables.unicodeOfGlyph;
+                    widths = font_.usedWidths.Known();
+                }
+            }
+            adjustment = run_.AdjustmentAfter(fontWidth, tenThousandths.Get(width, [&](int32_t twipsWide) {
+                return run_.ToTenThousandths(twipsWide);
+            }));
+        }
+        adjustment_ = adjustment;
+        const LoneGlyph last = nth(count - 1);
+        leftNeighbour_ = characters.substr(last.firstChar, last.charCount);
+    }
+
     // Of a list, from `first` up to `end`.
     struct Range {
         size_t first = 0;
@@ -359,6 +369,7 @@ private:
     TextRunBuffer& run_;
     PDFFont& font_;
     const ShapedText& shaped_;
+    SizeConversions& conversions_;
     // From the left edge of the cluster, in thousandths of an em and in twips.
     int64_t pen_ = 0;
     int32_t penTwips_ = 0;
@@ -373,28 +384,32 @@ private:
 }  // namespace
 
 bool TextRunBuffer::HasRightToLeftMark(std::span<const Cluster> clusters) const {
-    return std::ranges::any_of(clusters, [&](const Cluster& cluster) {
-        if (!cluster.rightToLeft) {
-            return false;
-        }
-        std::u16string_view text = Characters().substr(cluster.firstChar, cluster.charCount);
-        while (!text.empty()) {
-            if (platform::IsMark(platform::TakeCodePoint(text))) {
-                return true;
-            }
-        }
-        return false;
-    });
+    return shaped_.HasRightToLeft() && std::ranges::any_of(clusters, [&](const Cluster& cluster) {
+               if (!cluster.rightToLeft) {
+                   return false;
+               }
+               std::u16string_view text = Characters().substr(cluster.firstChar, cluster.charCount);
+               while (!text.empty()) {
+                   if (platform::IsMark(platform::TakeCodePoint(text))) {
+                       return true;
+                   }
+               }
+               return false;
+           });
 }
 
 bool TextRunBuffer::Shape(PDFFont& font, HDC context) {
     if (!shaped_.Shape(characters_, context)) {
         return false;
     }
-    ClusterPlacer placer(*this, font, shaped_);
+    ClusterPlacer placer(*this, font, shaped_, conversions_);
+    glyphs.reserve(shaped_.GlyphCount());
+    if (shaped_.AllAlone()) {
+        placer.PlaceAllAlone();
+        return true;
+    }
     const std::span<const Cluster> clusters = shaped_.Clusters();
     const bool inOrder = HasRightToLeftMark(clusters);
-    glyphs.reserve(shaped_.GlyphCount());
     for (size_t i = 0; i < clusters.size(); ++i) {
         if (!inOrder) {
             i += placer.PlaceAlones(clusters.subspan(i));

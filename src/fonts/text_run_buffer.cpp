@@ -8,6 +8,9 @@
 namespace qd {
 
 bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
+    if (run.fontSize != fontSize_) {
+        conversions_.Clear();
+    }
     fontSize_ = run.fontSize;
     scale_ = run.scale;
     noShaping_ = run.noShaping;

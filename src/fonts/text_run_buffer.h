@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fonts/pdf_font.h"
+#include "fonts/recent_results.h"
 #include "fonts/shaped_text.h"
 #include "platform/system.h"
 #include "support/numbers.h"
@@ -60,6 +61,17 @@ struct TextSpan {
     size_t endGlyph = 0;
     size_t firstChar = 0;
     size_t charCount = 0;  // In UTF-16 units.
+};
+
+// Lengths that a run converts to other units, by their value, kept while runs have one size.
+struct SizeConversions {
+    void Clear() {
+        twipsOfThousandths.Clear();
+        tenThousandthsOfTwips.Clear();
+    }
+
+    RecentResults twipsOfThousandths;
+    RecentResults tenThousandthsOfTwips;
 };
 
 // The run that is being written, on its way from characters to glyphs: Fill, then PDFFont::MapText. One buffer serves
@@ -122,6 +134,7 @@ private:
     // For the first units of `characters_`. Only the sum over a character counts.
     std::vector<int32_t> advances_;
     ShapedText shaped_;
+    SizeConversions conversions_;
 };
 
 // The Mongolian selectors come first.

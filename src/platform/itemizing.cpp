@@ -24,17 +24,30 @@ constexpr std::array kSimpleScripts = {
     HB_SCRIPT_ETHIOPIC, HB_SCRIPT_CHEROKEE, HB_SCRIPT_BRAILLE, HB_SCRIPT_CANADIAN_SYLLABICS,
 };
 
+// Where the properties of characters come from, taken once for a whole text.
+using UnicodeData = hb_unicode_funcs_t*;
+
+bool IsMarkIn(UnicodeData data, char32_t c) {
+    const hb_unicode_general_category_t category = hb_unicode_general_category(data, c);
+    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
 // Common for a character that belongs to the script around it.
-hb_script_t ScriptOf(char32_t c) {
-    const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), c);
+hb_script_t ScriptOf(UnicodeData data, char32_t c) {
+    const hb_script_t script = hb_unicode_script(data, c);
     return script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN ? HB_SCRIPT_COMMON : script;
 }
 
-bool ActsOnNeighbours(char32_t c) {
+bool ActsOnNeighbours(UnicodeData data, char32_t c) {
+    if (c < kFirstCombiningMark) {
+        return false;
+    }
     const bool conjoiningJamo = c >= 0x1100 && c <= 0x11FF;
     const bool joinerOrDirection =
         (c >= 0x200C && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-    return conjoiningJamo || joinerOrDirection || IsMark(c);
+    return conjoiningJamo || joinerOrDirection || IsMarkIn(data, c);
 }
 
 std::vector<FriBidiChar> CodePointsOf(std::u16string_view text) {
@@ -68,26 +81,36 @@ std::vector<FriBidiLevel> BidiLevelsOf(const std::vector<FriBidiChar>& codePoint
 size_t SplitIntoItems(std::u16string_view text, std::span<SCRIPT_ITEM> items) {
     const std::vector<FriBidiChar> codePoints = CodePointsOf(text);
     const std::vector<FriBidiLevel> levels = BidiLevelsOf(codePoints);
+    const UnicodeData data = hb_unicode_funcs_get_default();
     size_t count = 0;
     size_t position = 0;
     SCRIPT_ITEM item;
+    // An item is stored once it is complete.
+    const auto store = [&] {
+        if (count <= items.size()) {
+            items[count - 1] = item;
+        }
+    };
     for (size_t i = 0; i < codePoints.size(); ++i) {
         const char32_t c = codePoints[i];
         const auto level = static_cast<uint8_t>(levels[i]);
-        const hb_script_t script = ScriptOf(c);
-        const bool changesScript =
-            script != HB_SCRIPT_COMMON && item.a.eScript != HB_SCRIPT_COMMON && script != item.a.eScript && !IsMark(c);
+        const hb_script_t script = ScriptOf(data, c);
+        const bool changesScript = script != HB_SCRIPT_COMMON && item.a.eScript != HB_SCRIPT_COMMON &&
+                                   script != item.a.eScript && !IsMarkIn(data, c);
         if (i == 0 || level != item.a.uBidiLevel || changesScript) {
+            if (i != 0) {
+                store();
+            }
             item = {.iCharPos = position, .a = {.eScript = script, .uBidiLevel = level}};
             ++count;
         } else if (item.a.eScript == HB_SCRIPT_COMMON) {
             item.a.eScript = script;
         }
-        item.a.fCombining = item.a.fCombining || ActsOnNeighbours(c);
-        if (count <= items.size()) {
-            items[count - 1] = item;
-        }
+        item.a.fCombining = item.a.fCombining || ActsOnNeighbours(data, c);
         position += Utf16Length(c);
+    }
+    if (count != 0) {
+        store();
     }
     return count;
 }
@@ -95,10 +118,7 @@ size_t SplitIntoItems(std::u16string_view text, std::span<SCRIPT_ITEM> items) {
 }  // namespace
 
 bool IsMark(char32_t c) {
-    const hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
-    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
-           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+    return IsMarkIn(hb_unicode_funcs_get_default(), c);
 }
 
 ScriptResult ScriptItemize(std::u16string_view text, std::span<SCRIPT_ITEM> items, size_t& itemCount) {

@@ -59,12 +59,29 @@ public:
         current_->advances.fill({});
     }
 
-    uint16_t Glyph(char32_t c) {
-        CharSlot& slot = current_->glyphs[c % kSlots];
-        if (slot.c != c) {
-            slot = {c, NominalGlyph(current_->font.get(), c)};
+    // Gives the characters of `text` their glyphs, one each, as far as `glyphs` has room, and each unit the index of
+    // its character's glyph. Not inlined into ScriptShape, where the loop kept its locals on the stack.
+    [[gnu::noinline]] ScriptResult MapCharacters(std::u16string_view text, std::span<uint16_t> glyphs,
+                                                 std::span<size_t> logClusters, size_t& glyphCount) {
+        // Held here, where no glyph written and no lookup of a character new to the table can change which table it is.
+        Table& table = *current_;
+        size_t count = 0;
+        size_t unit = 0;
+        for (; unit < text.size() && count < glyphs.size(); ++count) {
+            std::u16string_view rest(text.data() + unit, text.size() - unit);
+            const char32_t c = TakeCodePoint(rest);
+            CharSlot& slot = table.glyphs[c % kSlots];
+            if (slot.c != c) {
+                slot = {c, NominalGlyph(table.font.get(), c)};
+            }
+            glyphs[count] = slot.glyph;
+            logClusters[unit++] = count;
+            if (c >= kFirstSupplementary) {
+                logClusters[unit++] = count;
+            }
         }
-        return slot.glyph;
+        glyphCount = count;
+        return unit == text.size() ? ScriptResult::Ok : ScriptResult::BufferTooSmall;
     }
 
     int32_t Advance(uint16_t glyph) {
@@ -99,24 +116,6 @@ private:
     Table* current_ = tables_.data();
     size_t next_ = 0;  // The table that the next font takes.
 };
-
-ScriptResult MapCharacters(FontLookups& lookups, std::u16string_view text, std::span<uint16_t> glyphs,
-                           std::span<size_t> logClusters, size_t& glyphCount) {
-    // Counted here, where the entries written cannot overwrite the count.
-    size_t count = 0;
-    ScriptResult result = ScriptResult::Ok;
-    for (auto cluster = logClusters.begin(); !text.empty(); ++count) {
-        if (count == glyphs.size()) {
-            result = ScriptResult::BufferTooSmall;
-            break;
-        }
-        const char32_t c = TakeCodePoint(text);
-        glyphs[count] = lookups.Glyph(c);
-        cluster = std::fill_n(cluster, Utf16Length(c), count);
-    }
-    glyphCount = count;
-    return result;
-}
 
 // An invisible glyph is left out, unless it is all that its cluster has.
 void CollectGlyphs(std::span<const hb_glyph_info_t> infos, const hb_glyph_position_t* positions,
@@ -206,7 +205,7 @@ ScriptResult ScriptShape(HDC context, SCRIPT_CACHE& cache, std::u16string_view t
         return ShapeItem(context, state, text, analysis, glyphs, logClusters, glyphCount);
     }
     state.lookups.Use(font);
-    return MapCharacters(state.lookups, text, glyphs, logClusters, glyphCount);
+    return state.lookups.MapCharacters(text, glyphs, logClusters, glyphCount);
 }
 
 ScriptResult ScriptPlace(HDC context, SCRIPT_CACHE& cache, std::span<const uint16_t> glyphs,

@@ -30,7 +30,13 @@ public:
         // Held here, where the bytes written cannot overwrite them, so that they are not read again for each glyph.
         const std::span<const RunGlyph> glyphs = run_.glyphs;
         if (run_.spans.empty()) {
-            WriteGlyphs(glyphs);
+            if (kind_ == FontKind::Symbol) {
+                std::ranges::for_each(glyphs, [&](const RunGlyph& glyph) { WriteGlyph(glyph); });
+            } else if (kind_ == FontKind::WinAnsi) {
+                WriteGlyphs<true>(glyphs);
+            } else {
+                WriteGlyphs<false>(glyphs);
+            }
             EndObject();
             return pen_.x;
         }
@@ -82,18 +88,19 @@ private:
         }
     }
 
-    // Glyphs that no span marks, as WriteGlyph writes each. Most go into the open string: for those, the pen and the
-    // string's end are kept in locals, which the bytes written cannot overwrite, and the others go to WriteGlyph.
-    void WriteGlyphs(std::span<const RunGlyph> glyphs) {
+    // Glyphs that no span marks, of a font that is no symbol font, as WriteGlyph writes each. Most go into the open
+    // string: for those, the pen and the string's end are kept in locals, which the bytes written cannot overwrite,
+    // and the others go to WriteGlyph. `literal`, whether the codes are bytes of a literal string, is fixed for the
+    // loop, and the loop is not inlined: in Write, it kept its locals on the stack.
+    template <bool literal>
+    [[gnu::noinline]] void WriteGlyphs(std::span<const RunGlyph> glyphs) {
         const FontKind kind = kind_;
-        const bool literal = kind == FontKind::WinAnsi;
-        const bool plainCodes = kind != FontKind::Symbol;
         char* const last = pending_.data() + pending_.size() - kLongestInString;
         bool open = objectOpen_;
         int32_t x = pen_.x;
         char* at = pendingEnd_;
         for (const RunGlyph& glyph : glyphs) {
-            if (open && plainCodes && glyph.drawn && !glyph.IsMissing(kind) && !glyph.HasOffset() &&
+            if (open && glyph.drawn && !glyph.IsMissing(kind) && !glyph.HasOffset() &&
                 glyph.adjustment >= kLowestAdjustment && at <= last) {
                 at = WritePlainCode(WriteAdjustment(at, glyph.adjustment, literal), glyph.code, literal);
                 x = ClampToInt(int64_t{x} + glyph.advance);

@@ -111,7 +111,20 @@ inline constexpr size_t kLongestFixed = 32;
 
 // WriteFixed(at, value, 10), not inline.
 char* WriteLongTenths(char* at, int32_t value);
-// The same: the text of an adjustment between glyphs, which nearly always has three digits at most before its point.
+// The texts of the magnitudes of tenths below 10, from "0" to "9.9": three characters, of which the fourth entry says
+// how many count.
+inline constexpr size_t kOneDigitTenths = 100;
+inline constexpr std::array<std::array<char, 4>, kOneDigitTenths> kOneDigitTenthsTexts = [] {
+    std::array<std::array<char, 4>, kOneDigitTenths> texts{};
+    for (size_t magnitude = 0; magnitude < texts.size(); ++magnitude) {
+        const bool whole = magnitude % 10 == 0;
+        texts[magnitude] = {static_cast<char>('0' + magnitude / 10), whole ? '\0' : '.',
+                            whole ? '\0' : static_cast<char>('0' + magnitude % 10), static_cast<char>(whole ? 1 : 3)};
+    }
+    return texts;
+}();
+// The same: the text of an adjustment between glyphs, which nearly always has three digits at most before its point,
+// and mostly one. It may change the two characters after the text, within the room.
 [[gnu::always_inline]] inline char* WriteTenths(char* at, int32_t value) {
     constexpr uint32_t kShortBelow = 10000;
     const uint32_t magnitude = value < 0 ? 0 - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
@@ -120,6 +133,11 @@ char* WriteLongTenths(char* at, int32_t value);
     }
     if (value < 0) {
         *at++ = '-';
+    }
+    if (magnitude < kOneDigitTenths) {
+        const std::array<char, 4>& text = kOneDigitTenthsTexts[magnitude];
+        std::memcpy(at, text.data(), 3);
+        return at + text[3];
     }
     const uint32_t whole = magnitude / 10;
     const uint32_t tenth = magnitude % 10;
