@@ -34,10 +34,10 @@ TEST(RecentResults, GiveWhatTheConversionGives) {
         int calls = 0;
         const auto convert = [&](int32_t from) {
             ++calls;
-            return from / 2 * scale + 7;
+            return from / 8 * scale + 7;  // Within range for every input.
         };
         for (const int32_t from : rows) {
-            EXPECT_EQ(results.Get(from, convert), from / 2 * scale + 7) << from << " at scale " << scale;
+            EXPECT_EQ(results.Get(from, convert), from / 8 * scale + 7) << from << " at scale " << scale;
         }
         EXPECT_LT(calls, static_cast<int>(std::size(rows))) << "some inputs are found again";
         results.Clear();
