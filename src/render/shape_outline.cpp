@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "support/name_index.h"
 #include "svg/path_data.h"
 #include "svg/shapes.h"
 
@@ -72,13 +73,21 @@ constexpr std::array<ShapeHandler, 7> kShapeHandlers = {{
     {u"polygon", RenderPolygon},
 }};
 
+// Every element of a page is asked for its outline, and most are no shape.
+constexpr NameIndex kShapeNames([] {
+    std::array<std::u16string_view, kShapeHandlers.size()> names;
+    std::ranges::transform(kShapeHandlers, names.begin(), &ShapeHandler::name);
+    return names;
+}());
+
 }  // namespace
 
 std::optional<ShapeOutline> BuildShapeOutline(std::u16string_view name, const StyleRecord& style, bool applyTransform) {
-    const auto* handler = std::ranges::find(kShapeHandlers, name, &ShapeHandler::name);
-    if (handler == kShapeHandlers.end()) {
+    const std::optional<size_t> row = kShapeNames.Find(name);
+    if (!row) {
         return std::nullopt;
     }
+    const ShapeHandler* handler = &kShapeHandlers[*row];
     const Matrix own = applyTransform ? style.Transform().value_or(Matrix()) : Matrix();
     if (style.GetProperty(Property::VectorEffect) != u"non-scaling-stroke") {
         return ShapeOutline{own, handler->render(style, std::nullopt)};
