@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "export/exporter.h"
@@ -39,8 +40,8 @@ void SetStrokeAlpha(PDFExporter& pdf, uint8_t alpha) {
     pdf.ContentWrite("/" + FormatResourceName(kStrokeAlphaPrefix, pdf.AllocStrokeAlpha(alpha)) + " gs\n");
 }
 
-// A later state replaces an earlier one; they do not multiply.
-void ApplyOpacities(PDFExporter& pdf, StyleRecord& style) {
+// A later state replaces an earlier one; they do not multiply. False when it writes none.
+bool ApplyOpacities(PDFExporter& pdf, StyleRecord& style) {
     const std::optional<uint8_t> stroke = TakeAlpha(style, Property::StrokeOpacity, style.strokeOpacity);
     const std::optional<uint8_t> fill = TakeAlpha(style, Property::FillOpacity, style.fillOpacity);
     const std::optional<uint8_t> both = TakeAlpha(style, Property::Opacity, style.opacity);
@@ -57,6 +58,7 @@ void ApplyOpacities(PDFExporter& pdf, StyleRecord& style) {
     if (both && !(stroke && both == kOpaque)) {
         SetStrokeAlpha(pdf, *both);
     }
+    return stroke || fill || both;
 }
 
 // Most paints, such as "#rrggbb" and keywords, are short enough to be narrowed on the stack.
@@ -95,15 +97,58 @@ void ApplyDashes(PDFExporter& pdf, StyleRecord& style) {
     }
 }
 
+// All that painting looks up but the fill, which shapes side by side mostly differ in.
+constexpr PropertySet kPaintButFill = SetOf({Property::StrokeOpacity, Property::FillOpacity, Property::Opacity,
+                                             Property::Stroke, Property::StrokeDasharray, Property::StrokeDashoffset,
+                                             Property::StrokeLinecap, Property::StrokeLinejoin, Property::StrokeWidth});
+constexpr PropertySet kFill = SetOf({Property::Fill});
+
+// Whether painting would begin in the same state: the view box and the three opacities bit for bit, as the sign of a
+// zero shows in what is written, and the dashes.
+bool SamePaintState(const DrawingState& a, const DrawingState& b) {
+    const auto bits = [](const DrawingState& state) {
+        return std::array{std::bit_cast<uint32_t>(state.viewBox.x),     std::bit_cast<uint32_t>(state.viewBox.y),
+                          std::bit_cast<uint32_t>(state.viewBox.width), std::bit_cast<uint32_t>(state.viewBox.height),
+                          std::bit_cast<uint32_t>(state.opacity),       std::bit_cast<uint32_t>(state.strokeOpacity),
+                          std::bit_cast<uint32_t>(state.fillOpacity)};
+    };
+    return bits(a) == bits(b) && a.dashed == b.dashed;
+}
+
+// What painting changes in the drawing state.
+void TakePaintState(DrawingState& state, const DrawingState& painted) {
+    state.opacity = painted.opacity;
+    state.strokeOpacity = painted.strokeOpacity;
+    state.fillOpacity = painted.fillOpacity;
+    state.dashed = painted.dashed;
+}
+
 }  // namespace
 
 void PDFExporter::ApplyPaintStyle() {
     StyleRecord& style = Style();
-    if (conformance_.AllowsTransparency()) {
-        ApplyOpacities(*this, style);
+    std::string& out = content_.Current();
+    // Lines of text and shapes side by side mostly leave their paint to their parent, but for the fill at times.
+    SharedPaint* shared = style.SharesWithSiblings(kPaintButFill) ? &walk_.Parent().childPaint : nullptr;
+    const bool sharesFill = shared != nullptr && style.SharesWithSiblings(kFill);
+    if (shared != nullptr && shared->kept && (shared->fillKept || !sharesFill) &&
+        SamePaintState(shared->before, style)) {
+        if (sharesFill) {
+            out += shared->fill;
+        } else {
+            walk_.fillPaints.Append(out, style.GetProperty(Property::Fill));
+        }
+        out += shared->rest;
+        TakePaintState(style, shared->after);
+        return;
     }
-    walk_.fillPaints.Append(content_.Current(), style.GetProperty(Property::Fill));
-    walk_.strokePaints.Append(content_.Current(), style.GetProperty(Property::Stroke));
+    const DrawingState before = style;
+    // The graphics states of opacities belong to the page as well, and are not shared.
+    const bool alphaWritten = conformance_.AllowsTransparency() && ApplyOpacities(*this, style);
+    const size_t fillStart = out.size();
+    walk_.fillPaints.Append(out, style.GetProperty(Property::Fill));
+    const size_t restStart = out.size();
+    walk_.strokePaints.Append(out, style.GetProperty(Property::Stroke));
     ApplyDashes(*this, style);
     if (const std::u16string_view cap = style.GetProperty(Property::StrokeLinecap); !cap.empty()) {
         WriteLineCap(cap);
@@ -113,6 +158,17 @@ void PDFExporter::ApplyPaintStyle() {
     }
     if (!style.GetProperty(Property::StrokeWidth).empty()) {
         WriteLineWidth(LengthInPoints(style, Property::StrokeWidth));
+    }
+    if (shared != nullptr && !alphaWritten) {
+        shared->kept = false;  // Until all is in.
+        shared->before = before;
+        shared->after = style;
+        if (sharesFill) {
+            shared->fill.assign(out, fillStart, restStart - fillStart);
+        }
+        shared->rest.assign(out, restStart);
+        shared->kept = true;
+        shared->fillKept = sharesFill;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,18 @@ namespace qd {
 // Limits that keep a page's references from exhausting the stack, or from multiplying without end.
 inline constexpr size_t kDeepestWalk = 512;
 inline constexpr size_t kMostReferencedElements = 1'000'000;
+
+// What painting wrote for a child that shares the paint properties with its siblings, perhaps but the fill, from the
+// drawing state that the child began with, and the state that it left. Every other such child that begins in that
+// state writes the same.
+struct SharedPaint {
+    DrawingState before;
+    DrawingState after;
+    std::string fill;  // The fill's operators, when the child shared the fill too.
+    std::string rest;  // What follows them.
+    bool kept = false;
+    bool fillKept = false;
+};
 
 // An element that the walk has entered and not yet left.
 struct OpenElement {
@@ -27,6 +40,7 @@ struct OpenElement {
     bool drawsChildren = true;
     bool ownViewBox = false;
     bool ownsForm = false;  // The image form being collected ends with it.
+    SharedPaint childPaint;
 };
 
 // What the content has set up for the element: all that its ancestors accumulated, and its own transform when the clip
@@ -37,6 +51,8 @@ struct WalkState {
     WalkState() { open.reserve(kDeepestWalk + 1); }
 
     OpenElement& Top() { return open.back(); }
+    // Of the top one, when that is an element.
+    OpenElement& Parent() { return open[open.size() - 2]; }
     bool AtRoot() const { return open.size() == 2; }
     bool IsOpen(const SVGElement& element) const;
     // Whether an `svg` element encloses the top one.

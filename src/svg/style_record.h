@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <optional>
 #include <string_view>
 
@@ -69,6 +68,12 @@ public:
     // 0 when there is none. An unreadable value ends the export.
     int32_t GetInteger(std::u16string_view name) const;
 
+    // Whether the element declares none of the properties and inherits. Then it finds for each of them what every other
+    // such child of its parent finds.
+    bool SharesWithSiblings(const PropertySet& properties) const {
+        return inheritance_ != Inheritance::None && (declaredProperties_ & properties).none();
+    }
+
     bool IsFillRuleEvenOdd() const { return GetProperty(Property::FillRule) == u"evenodd"; }
     bool HasFill() const { return GetProperty(Property::Fill) != u"none"; }
     bool HasStroke() const;
@@ -76,8 +81,6 @@ public:
     std::optional<Matrix> Transform() const;
 
 private:
-    using PropertySet = std::bitset<kPropertyTable.size()>;
-
     // Puts a declaration into the slot of the property of that name, over what an earlier one put there, or else notes
     // the name among the others. False for those.
     bool Declare(std::u16string_view name, std::u16string_view value);
