@@ -103,23 +103,21 @@ constexpr PropertySet kPaintButFill = SetOf({Property::StrokeOpacity, Property::
                                              Property::StrokeLinecap, Property::StrokeLinejoin, Property::StrokeWidth});
 constexpr PropertySet kFill = SetOf({Property::Fill});
 
-// Whether painting would begin in the same state: the view box and the three opacities bit for bit, as the sign of a
-// zero shows in what is written, and the dashes.
-bool SamePaintState(const DrawingState& a, const DrawingState& b) {
-    const auto bits = [](const DrawingState& state) {
-        return std::array{std::bit_cast<uint32_t>(state.viewBox.x),     std::bit_cast<uint32_t>(state.viewBox.y),
-                          std::bit_cast<uint32_t>(state.viewBox.width), std::bit_cast<uint32_t>(state.viewBox.height),
-                          std::bit_cast<uint32_t>(state.opacity),       std::bit_cast<uint32_t>(state.strokeOpacity),
-                          std::bit_cast<uint32_t>(state.fillOpacity)};
-    };
-    return bits(a) == bits(b) && a.dashed == b.dashed;
+PaintState PaintStateOf(const DrawingState& state) {
+    const Box& box = state.viewBox;
+    return {.viewBox = {std::bit_cast<uint32_t>(box.x), std::bit_cast<uint32_t>(box.y),
+                        std::bit_cast<uint32_t>(box.width), std::bit_cast<uint32_t>(box.height)},
+            .opacity = std::bit_cast<uint32_t>(state.opacity),
+            .strokeOpacity = std::bit_cast<uint32_t>(state.strokeOpacity),
+            .fillOpacity = std::bit_cast<uint32_t>(state.fillOpacity),
+            .dashed = state.dashed};
 }
 
-// What painting changes in the drawing state.
-void TakePaintState(DrawingState& state, const DrawingState& painted) {
-    state.opacity = painted.opacity;
-    state.strokeOpacity = painted.strokeOpacity;
-    state.fillOpacity = painted.fillOpacity;
+// What painting writes: the opacities and the dashes.
+void TakePaintState(DrawingState& state, const PaintState& painted) {
+    state.opacity = std::bit_cast<float>(painted.opacity);
+    state.strokeOpacity = std::bit_cast<float>(painted.strokeOpacity);
+    state.fillOpacity = std::bit_cast<float>(painted.fillOpacity);
     state.dashed = painted.dashed;
 }
 
@@ -132,17 +130,17 @@ void PDFExporter::ApplyPaintStyle() {
     SharedPaint* shared = style.SharesWithSiblings(kPaintButFill) ? &walk_.Parent().childPaint : nullptr;
     const bool sharesFill = shared != nullptr && style.SharesWithSiblings(kFill);
     if (shared != nullptr && shared->kept && (shared->fillKept || !sharesFill) &&
-        SamePaintState(shared->before, style)) {
+        shared->before == PaintStateOf(style)) {
         if (sharesFill) {
-            out += shared->fill;
+            out += shared->operators;
         } else {
             walk_.fillPaints.Append(out, style.GetProperty(Property::Fill));
+            out.append(shared->operators, shared->fillEnd);
         }
-        out += shared->rest;
         TakePaintState(style, shared->after);
         return;
     }
-    const DrawingState before = style;
+    const PaintState before = PaintStateOf(style);
     // The graphics states of opacities belong to the page as well, and are not shared.
     const bool alphaWritten = conformance_.AllowsTransparency() && ApplyOpacities(*this, style);
     const size_t fillStart = out.size();
@@ -162,11 +160,9 @@ void PDFExporter::ApplyPaintStyle() {
     if (shared != nullptr && !alphaWritten) {
         shared->kept = false;  // Until all is in.
         shared->before = before;
-        shared->after = style;
-        if (sharesFill) {
-            shared->fill.assign(out, fillStart, restStart - fillStart);
-        }
-        shared->rest.assign(out, restStart);
+        shared->after = PaintStateOf(style);
+        shared->operators.assign(out, fillStart);
+        shared->fillEnd = restStart - fillStart;
         shared->kept = true;
         shared->fillKept = sharesFill;
     }

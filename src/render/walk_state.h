@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,16 +16,28 @@ namespace qd {
 inline constexpr size_t kDeepestWalk = 512;
 inline constexpr size_t kMostReferencedElements = 1'000'000;
 
+// What painting reads of the drawing state besides the properties, and what it writes: the view box and the three
+// opacities bit for bit, as the sign of a zero shows in what is written, and the dashes.
+struct PaintState {
+    bool operator==(const PaintState&) const = default;
+
+    std::array<uint32_t, 4> viewBox;
+    uint32_t opacity;
+    uint32_t strokeOpacity;
+    uint32_t fillOpacity;
+    bool dashed;
+};
+
 // What painting wrote for a child that shares the paint properties with its siblings, perhaps but the fill, from the
-// drawing state that the child began with, and the state that it left. Every other such child that begins in that
-// state writes the same.
+// state that the child began in, and the state that it left. Every other such child that begins in that state writes
+// the same. One is made for every element, and few have children that paint: the flags alone are set until then.
 struct SharedPaint {
-    DrawingState before;
-    DrawingState after;
-    std::string fill;  // The fill's operators, when the child shared the fill too.
-    std::string rest;  // What follows them.
+    PaintState before;
+    PaintState after;
+    std::string operators;
+    size_t fillEnd;  // The fill's operators come first.
     bool kept = false;
-    bool fillKept = false;
+    bool fillKept = false;  // Whether the fill was shared too.
 };
 
 // An element that the walk has entered and not yet left.
