@@ -104,7 +104,7 @@ void PDFExporter::ProcessElement(const SVGElementPtr& element, bool referenced) 
         PrepareUse(*element);
     }
     PushComputedStyle(walk_, *element, referenced);
-    if (element->HasAttribute(u"clip-path")) {
+    if (Style().HasAttribute(Property::ClipPath)) {
         ApplyClipPath();
     }
     DrawShape(element->GetName());

@@ -102,6 +102,7 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, In
             Declare(attribute.name, attribute.value);
         }
     }
+    attributeProperties_ = declaredProperties_;
     // Each source after those that it overrides.
     const std::array<const PropertyMap*, 3> rules = {declared_.elementRule, declared_.classRule,
                                                      &declared_.styleAttribute};

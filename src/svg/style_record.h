@@ -68,6 +68,9 @@ public:
     // 0 when there is none. An unreadable value ends the export.
     int32_t GetInteger(std::u16string_view name) const;
 
+    // Whether the element has an attribute of the property's name, whatever its rules declare.
+    bool HasAttribute(Property property) const { return attributeProperties_[static_cast<size_t>(property)]; }
+
     // Whether the element declares none of the properties and inherits. Then it finds for each of them what every other
     // such child of its parent finds.
     bool SharesWithSiblings(const PropertySet& properties) const {
@@ -103,7 +106,8 @@ private:
         size_t size;
     };
     mutable std::array<Slot, kPropertyTable.size()> properties_;
-    PropertySet declaredProperties_;  // Where `properties_` holds the element's value until the property is found.
+    PropertySet declaredProperties_;   // Where `properties_` holds the element's value until the property is found.
+    PropertySet attributeProperties_;  // Those that the element's own attributes declare.
     mutable PropertySet propertiesFound_;
     mutable PropertySet propertiesPresent_;
 };
