@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "support/name_index.h"
 #include "svg/matrix.h"
 #include "svg/property_table.h"
 #include "svg/shapes.h"
@@ -68,6 +69,10 @@ public:
     // 0 when there is none. An unreadable value ends the export.
     int32_t GetInteger(std::u16string_view name) const;
 
+    // The element's own attribute of a name that no property has. Most elements lack most names, and tell so at once.
+    const SVGAttribute* FindOtherAttribute(std::u16string_view name) const {
+        return (attributeNames_ & NameBit(name)) != 0 ? declared_.element->FindAttribute(name) : nullptr;
+    }
     // Whether the element has an attribute of the property's name, whatever its rules declare.
     bool HasAttribute(Property property) const { return attributeProperties_[static_cast<size_t>(property)]; }
 
@@ -84,11 +89,16 @@ public:
     std::optional<Matrix> Transform() const;
 
 private:
-    // Puts a declaration into the slot of the property of that name, over what an earlier one put there, or else notes
-    // the name among the others. False for those.
-    bool Declare(std::u16string_view name, std::u16string_view value);
-    // What the element declares under a name that no property has.
-    std::optional<std::u16string_view> FindOther(std::u16string_view name) const;
+    // One of 64 bits for each name, shared by many.
+    static constexpr uint64_t NameBit(std::u16string_view name) {
+        return name.empty() ? 1 : uint64_t{1} << HashName(name) % 64;
+    }
+
+    // Puts a declaration into the slot of the property of that name, over what an earlier one put there. Gives 0, or
+    // for a name that no property has, its bit.
+    uint64_t Declare(std::u16string_view name, std::u16string_view value);
+    // What the element declares under a name that no property has, of which `bit` is the bit.
+    std::optional<std::u16string_view> FindOther(std::u16string_view name, uint64_t bit) const;
 
     const StyleRecord* parent_ = nullptr;
     DeclaredStyle declared_;
@@ -97,6 +107,7 @@ private:
     // The bits of the other names that the element and its ancestors declare, and of the names that share them: a
     // lookup of a name whose bit is not set finds nothing, here or further up.
     uint64_t otherNames_ = 0;
+    uint64_t attributeNames_ = 0;  // The same for the other names of the element's own attributes.
     // Paint and text ask for the same properties again and again, and children ask their parent. What the element
     // declares is sorted into the table once; what it inherits is looked up when it is first asked for. A slot holds
     // nothing until its bit of `declaredProperties_` or `propertiesFound_` is set: records are made for every element,
