@@ -104,9 +104,7 @@ constexpr PropertySet kPaintButFill = SetOf({Property::StrokeOpacity, Property::
 constexpr PropertySet kFill = SetOf({Property::Fill});
 
 PaintState PaintStateOf(const DrawingState& state) {
-    const Box& box = state.viewBox;
-    return {.viewBox = {std::bit_cast<uint32_t>(box.x), std::bit_cast<uint32_t>(box.y),
-                        std::bit_cast<uint32_t>(box.width), std::bit_cast<uint32_t>(box.height)},
+    return {.viewBox = BitsOf(state.viewBox),
             .opacity = std::bit_cast<uint32_t>(state.opacity),
             .strokeOpacity = std::bit_cast<uint32_t>(state.strokeOpacity),
             .fillOpacity = std::bit_cast<uint32_t>(state.fillOpacity),

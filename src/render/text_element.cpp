@@ -69,7 +69,7 @@ void PDFExporter::RenderText(const SVGElement& element, StructPosition position)
         return;
     }
     FontRequest& request = text_.request;
-    ReadFontRequest(Style(), request);
+    ReadFontRequest(Style(), request, walk_.Parent().childFont);
     ChooseFont(request);
     SelectFontObject(fonts_.records[fonts_.current].Handle());
 

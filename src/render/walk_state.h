@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/color_operators.h"
+#include "render/font_style.h"
 #include "svg/definitions.h"
 #include "svg/style_record.h"
 
@@ -17,7 +18,7 @@ inline constexpr size_t kDeepestWalk = 512;
 inline constexpr size_t kMostReferencedElements = 1'000'000;
 
 // What painting reads of the drawing state besides the properties, and what it writes: the view box and the three
-// opacities bit for bit, as the sign of a zero shows in what is written, and the dashes.
+// opacities bit for bit, and the dashes.
 struct PaintState {
     bool operator==(const PaintState&) const = default;
 
@@ -55,6 +56,7 @@ struct OpenElement {
     bool ownViewBox = false;
     bool ownsForm = false;  // The image form being collected ends with it.
     SharedPaint childPaint;
+    SharedFont childFont;
 };
 
 // What the content has set up for the element: all that its ancestors accumulated, and its own transform when the clip
