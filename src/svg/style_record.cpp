@@ -99,6 +99,10 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, In
     }
     attributeProperties_ = declaredProperties_;
     otherNames_ |= attributeNames_;
+    // Most elements have no rules.
+    if (declared_.elementRule == nullptr && declared_.classRule == nullptr && declared_.styleAttribute.empty()) {
+        return;
+    }
     // Each source after those that it overrides.
     const std::array<const PropertyMap*, 3> rules = {declared_.elementRule, declared_.classRule,
                                                      &declared_.styleAttribute};
