@@ -80,24 +80,26 @@ constexpr NameIndex kShapeNames([] {
     return names;
 }());
 
+// Apart, so that the elements that are no shape, most of a page, pass by without what it sets up.
+[[gnu::noinline]] std::optional<ShapeOutline> OutlineOf(const ShapeHandler& handler, const StyleRecord& style,
+                                                        bool applyTransform) {
+    const Matrix own = applyTransform ? style.Transform().value_or(Matrix()) : Matrix();
+    if (style.GetProperty(Property::VectorEffect) != u"non-scaling-stroke") {
+        return ShapeOutline{own, handler.render(style, std::nullopt)};
+    }
+    // The stroke escapes a transform when the points are mapped instead. In the host's dialect a rectangle's stroke
+    // escapes its own transform, while other shapes escape their ancestors' and lose their own.
+    if (handler.render == RenderRect) {
+        return ShapeOutline{std::nullopt, handler.render(style, own)};
+    }
+    return ShapeOutline{InvertMatrix(style.accumulated), handler.render(style, style.accumulated)};
+}
+
 }  // namespace
 
 std::optional<ShapeOutline> BuildShapeOutline(std::u16string_view name, const StyleRecord& style, bool applyTransform) {
     const std::optional<size_t> row = kShapeNames.Find(name);
-    if (!row) {
-        return std::nullopt;
-    }
-    const ShapeHandler* handler = &kShapeHandlers[*row];
-    const Matrix own = applyTransform ? style.Transform().value_or(Matrix()) : Matrix();
-    if (style.GetProperty(Property::VectorEffect) != u"non-scaling-stroke") {
-        return ShapeOutline{own, handler->render(style, std::nullopt)};
-    }
-    // The stroke escapes a transform when the points are mapped instead. In the host's dialect a rectangle's stroke
-    // escapes its own transform, while other shapes escape their ancestors' and lose their own.
-    if (handler->render == RenderRect) {
-        return ShapeOutline{std::nullopt, handler->render(style, own)};
-    }
-    return ShapeOutline{InvertMatrix(style.accumulated), handler->render(style, style.accumulated)};
+    return row ? OutlineOf(kShapeHandlers[*row], style, applyTransform) : std::nullopt;
 }
 
 }  // namespace qd
