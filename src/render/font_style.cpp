@@ -49,8 +49,10 @@ std::u16string_view Unquote(std::u16string_view name) {
 void ReadFontRequest(const StyleRecord& style, FontRequest& request, SharedFont& shared) {
     constexpr PropertySet kFontProperties =
         SetOf({Property::FontStyle, Property::FontWeight, Property::FontFamily, Property::FontSize});
-    const std::optional<std::u16string_view> shorthand = style.FindValue(u"font");
-    const std::optional<std::u16string_view> scaling = style.FindValue(u"characterScaling");
+    constexpr std::u16string_view kShorthand = u"font";
+    constexpr std::u16string_view kScaling = u"characterScaling";
+    const std::optional<std::u16string_view> shorthand = style.FindOtherValue(kShorthand);
+    const std::optional<std::u16string_view> scaling = style.FindOtherValue(kScaling);
     // Lines of text side by side mostly leave their font to their parent.
     const bool shares = !shorthand && !scaling && style.SharesWithSiblings(kFontProperties);
     const std::array<uint32_t, 4> viewBox = BitsOf(style.viewBox);

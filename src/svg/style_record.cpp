@@ -143,10 +143,10 @@ std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view na
     if (const std::optional<Property> property = PropertyNamed(name)) {
         return FindProperty(*property);
     }
-    const uint64_t bit = NameBit(name);
-    if ((otherNames_ & bit) == 0) {
-        return std::nullopt;
-    }
+    return FindOtherValue(name);
+}
+
+std::optional<std::u16string_view> StyleRecord::FindOtherValue(std::u16string_view name, uint64_t bit) const {
     std::optional<std::u16string_view> value = FindOther(name, bit);
     const std::optional<Inheritance> needed = value ? std::nullopt : InheritanceNeededFor(name);
     for (const StyleRecord* record = this;

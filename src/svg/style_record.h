@@ -55,6 +55,12 @@ public:
     StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, Inheritance inheritance);
 
     std::optional<std::u16string_view> FindValue(std::u16string_view name) const;
+    // The same for a name that no property has, which is then not looked for among the properties. The bit of a
+    // constant name is worked out in compiling, and most lookups of one end in place.
+    std::optional<std::u16string_view> FindOtherValue(std::u16string_view name) const {
+        const uint64_t bit = NameBit(name);
+        return (otherNames_ & bit) != 0 ? FindOtherValue(name, bit) : std::nullopt;
+    }
     // The same for a property, looked up once for each record and then kept.
     std::optional<std::u16string_view> FindProperty(Property property) const;
     bool HasValue(std::u16string_view name) const { return FindValue(name).has_value(); }
@@ -99,6 +105,8 @@ private:
     uint64_t Declare(std::u16string_view name, std::u16string_view value);
     // What the element declares under a name that no property has, of which `bit` is the bit.
     std::optional<std::u16string_view> FindOther(std::u16string_view name, uint64_t bit) const;
+    // The same here or up the ancestors that it inherits from.
+    std::optional<std::u16string_view> FindOtherValue(std::u16string_view name, uint64_t bit) const;
 
     const StyleRecord* parent_ = nullptr;
     DeclaredStyle declared_;
