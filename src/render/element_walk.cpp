@@ -19,8 +19,9 @@ struct ElementSteps {
 
 namespace {
 
-void ReadViewBox(const SVGElement& element, OpenElement& open) {
-    if (const SVGAttribute* viewBox = element.FindAttribute(u"viewBox")) {
+void ReadViewBox(OpenElement& open) {
+    constexpr std::u16string_view kViewBox = u"viewBox";  // A constant, whose bit is worked out in compiling.
+    if (const SVGAttribute* viewBox = open.style.FindOtherAttribute(kViewBox)) {
         const std::vector<float> numbers = ParseNumberListW(viewBox->value);
         if (numbers.size() == 4) {
             open.style.viewBox = {numbers[0], numbers[1], numbers[2], numbers[3]};
@@ -40,7 +41,7 @@ void PushComputedStyle(WalkState& walk, const SVGElement& element, bool referenc
         walk.insideSymbol || walk.insideUse ? StyleRecord::Inheritance::WithSize : StyleRecord::Inheritance::Usual;
     DeclaredStyle declared = MergeElementStyle(element, walk.definitions.Rules());
     walk.open.emplace_back(element, walk.Top().style, std::move(declared), inheritance);
-    ReadViewBox(element, walk.Top());
+    ReadViewBox(walk.Top());
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ void PDFExporter::ProcessElement(const SVGElementPtr& element, bool referenced) 
         PrepareUse(*element);
     }
     PushComputedStyle(walk_, *element, referenced);
-    if (element->HasAttribute(u"clip-path")) {
+    if (Style().HasAttribute(Property::ClipPath)) {
         ApplyClipPath();
     }
     DrawShape(element->GetName());

@@ -46,7 +46,20 @@ std::u16string_view Unquote(std::u16string_view name) {
 
 }  // namespace
 
-void ReadFontRequest(const StyleRecord& style, FontRequest& request) {
+void ReadFontRequest(const StyleRecord& style, FontRequest& request, SharedFont& shared) {
+    constexpr PropertySet kFontProperties =
+        SetOf({Property::FontStyle, Property::FontWeight, Property::FontFamily, Property::FontSize});
+    constexpr std::u16string_view kShorthand = u"font";
+    constexpr std::u16string_view kScaling = u"characterScaling";
+    const std::optional<std::u16string_view> shorthand = style.FindOtherValue(kShorthand);
+    const std::optional<std::u16string_view> scaling = style.FindOtherValue(kScaling);
+    // Lines of text side by side mostly leave their font to their parent.
+    const bool shares = !shorthand && !scaling && style.SharesWithSiblings(kFontProperties);
+    const std::array<uint32_t, 4> viewBox = BitsOf(style.viewBox);
+    if (shares && shared.kept && shared.viewBox == viewBox) {
+        request = shared.request;
+        return;
+    }
     const std::u16string_view slant = style.GetProperty(Property::FontStyle);
     const std::u16string_view weight = style.GetProperty(Property::FontWeight);
     request.family = style.GetProperty(Property::FontFamily);
@@ -54,11 +67,17 @@ void ReadFontRequest(const StyleRecord& style, FontRequest& request) {
     request.bold = weight == u"bold" || weight == u"bolder";
     request.italic = slant == u"italic" || slant == u"oblique";
     request.characterScaling = 0;
-    if (const auto shorthand = style.FindValue(u"font")) {
+    if (shorthand) {
         ParseFontShorthand(*shorthand, request);
     }
-    if (const auto scaling = style.FindValue(u"characterScaling")) {
+    if (scaling) {
         request.characterScaling = ParseInt(*scaling);
+    }
+    if (shares) {
+        shared.kept = false;  // Until all is in.
+        shared.viewBox = viewBox;
+        shared.request = request;
+        shared.kept = true;
     }
 }
 

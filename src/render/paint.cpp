@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "export/exporter.h"
@@ -39,8 +40,8 @@ void SetStrokeAlpha(PDFExporter& pdf, uint8_t alpha) {
     pdf.ContentWrite("/" + FormatResourceName(kStrokeAlphaPrefix, pdf.AllocStrokeAlpha(alpha)) + " gs\n");
 }
 
-// A later state replaces an earlier one; they do not multiply.
-void ApplyOpacities(PDFExporter& pdf, StyleRecord& style) {
+// A later state replaces an earlier one; they do not multiply. False when it writes none.
+bool ApplyOpacities(PDFExporter& pdf, StyleRecord& style) {
     const std::optional<uint8_t> stroke = TakeAlpha(style, Property::StrokeOpacity, style.strokeOpacity);
     const std::optional<uint8_t> fill = TakeAlpha(style, Property::FillOpacity, style.fillOpacity);
     const std::optional<uint8_t> both = TakeAlpha(style, Property::Opacity, style.opacity);
@@ -57,6 +58,7 @@ void ApplyOpacities(PDFExporter& pdf, StyleRecord& style) {
     if (both && !(stroke && both == kOpaque)) {
         SetStrokeAlpha(pdf, *both);
     }
+    return stroke || fill || both;
 }
 
 // Most paints, such as "#rrggbb" and keywords, are short enough to be narrowed on the stack.
@@ -95,15 +97,54 @@ void ApplyDashes(PDFExporter& pdf, StyleRecord& style) {
     }
 }
 
+// All that painting looks up but the fill, which shapes side by side mostly differ in.
+constexpr PropertySet kPaintButFill = SetOf({Property::StrokeOpacity, Property::FillOpacity, Property::Opacity,
+                                             Property::Stroke, Property::StrokeDasharray, Property::StrokeDashoffset,
+                                             Property::StrokeLinecap, Property::StrokeLinejoin, Property::StrokeWidth});
+constexpr PropertySet kFill = SetOf({Property::Fill});
+
+PaintState PaintStateOf(const DrawingState& state) {
+    return {.viewBox = BitsOf(state.viewBox),
+            .opacity = std::bit_cast<uint32_t>(state.opacity),
+            .strokeOpacity = std::bit_cast<uint32_t>(state.strokeOpacity),
+            .fillOpacity = std::bit_cast<uint32_t>(state.fillOpacity),
+            .dashed = state.dashed};
+}
+
+// What painting writes: the opacities and the dashes.
+void TakePaintState(DrawingState& state, const PaintState& painted) {
+    state.opacity = std::bit_cast<float>(painted.opacity);
+    state.strokeOpacity = std::bit_cast<float>(painted.strokeOpacity);
+    state.fillOpacity = std::bit_cast<float>(painted.fillOpacity);
+    state.dashed = painted.dashed;
+}
+
 }  // namespace
 
 void PDFExporter::ApplyPaintStyle() {
     StyleRecord& style = Style();
-    if (conformance_.AllowsTransparency()) {
-        ApplyOpacities(*this, style);
+    std::string& out = content_.Current();
+    // Lines of text and shapes side by side mostly leave their paint to their parent, but for the fill at times.
+    SharedPaint* shared = style.SharesWithSiblings(kPaintButFill) ? &walk_.Parent().childPaint : nullptr;
+    const bool sharesFill = shared != nullptr && style.SharesWithSiblings(kFill);
+    if (shared != nullptr && shared->kept && (shared->fillKept || !sharesFill) &&
+        shared->before == PaintStateOf(style)) {
+        if (sharesFill) {
+            out += shared->operators;
+        } else {
+            walk_.fillPaints.Append(out, style.GetProperty(Property::Fill));
+            out.append(shared->operators, shared->fillEnd);
+        }
+        TakePaintState(style, shared->after);
+        return;
     }
-    walk_.fillPaints.Append(content_.Current(), style.GetProperty(Property::Fill));
-    walk_.strokePaints.Append(content_.Current(), style.GetProperty(Property::Stroke));
+    const PaintState before = PaintStateOf(style);
+    // The graphics states of opacities belong to the page as well, and are not shared.
+    const bool alphaWritten = conformance_.AllowsTransparency() && ApplyOpacities(*this, style);
+    const size_t fillStart = out.size();
+    walk_.fillPaints.Append(out, style.GetProperty(Property::Fill));
+    const size_t restStart = out.size();
+    walk_.strokePaints.Append(out, style.GetProperty(Property::Stroke));
     ApplyDashes(*this, style);
     if (const std::u16string_view cap = style.GetProperty(Property::StrokeLinecap); !cap.empty()) {
         WriteLineCap(cap);
@@ -113,6 +154,15 @@ void PDFExporter::ApplyPaintStyle() {
     }
     if (!style.GetProperty(Property::StrokeWidth).empty()) {
         WriteLineWidth(LengthInPoints(style, Property::StrokeWidth));
+    }
+    if (shared != nullptr && !alphaWritten) {
+        shared->kept = false;  // Until all is in.
+        shared->before = before;
+        shared->after = PaintStateOf(style);
+        shared->operators.assign(out, fillStart);
+        shared->fillEnd = restStart - fillStart;
+        shared->kept = true;
+        shared->fillKept = sharesFill;
     }
 }
 

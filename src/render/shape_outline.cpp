@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "support/name_index.h"
 #include "svg/path_data.h"
 #include "svg/shapes.h"
 
@@ -72,23 +73,33 @@ constexpr std::array<ShapeHandler, 7> kShapeHandlers = {{
     {u"polygon", RenderPolygon},
 }};
 
-}  // namespace
+// Every element of a page is asked for its outline, and most are no shape.
+constexpr NameIndex kShapeNames([] {
+    std::array<std::u16string_view, kShapeHandlers.size()> names;
+    std::ranges::transform(kShapeHandlers, names.begin(), &ShapeHandler::name);
+    return names;
+}());
 
-std::optional<ShapeOutline> BuildShapeOutline(std::u16string_view name, const StyleRecord& style, bool applyTransform) {
-    const auto* handler = std::ranges::find(kShapeHandlers, name, &ShapeHandler::name);
-    if (handler == kShapeHandlers.end()) {
-        return std::nullopt;
-    }
+// Apart, so that the elements that are no shape, most of a page, pass by without what it sets up.
+[[gnu::noinline]] std::optional<ShapeOutline> OutlineOf(const ShapeHandler& handler, const StyleRecord& style,
+                                                        bool applyTransform) {
     const Matrix own = applyTransform ? style.Transform().value_or(Matrix()) : Matrix();
     if (style.GetProperty(Property::VectorEffect) != u"non-scaling-stroke") {
-        return ShapeOutline{own, handler->render(style, std::nullopt)};
+        return ShapeOutline{own, handler.render(style, std::nullopt)};
     }
     // The stroke escapes a transform when the points are mapped instead. In the host's dialect a rectangle's stroke
     // escapes its own transform, while other shapes escape their ancestors' and lose their own.
-    if (handler->render == RenderRect) {
-        return ShapeOutline{std::nullopt, handler->render(style, own)};
+    if (handler.render == RenderRect) {
+        return ShapeOutline{std::nullopt, handler.render(style, own)};
     }
-    return ShapeOutline{InvertMatrix(style.accumulated), handler->render(style, style.accumulated)};
+    return ShapeOutline{InvertMatrix(style.accumulated), handler.render(style, style.accumulated)};
+}
+
+}  // namespace
+
+std::optional<ShapeOutline> BuildShapeOutline(std::u16string_view name, const StyleRecord& style, bool applyTransform) {
+    const std::optional<size_t> row = kShapeNames.Find(name);
+    return row ? OutlineOf(kShapeHandlers[*row], style, applyTransform) : std::nullopt;
 }
 
 }  // namespace qd

@@ -21,11 +21,13 @@ int32_t Truncate(float x) {
 // Returns where the text begins, and leaves the steps from each x to the next in `buffers`.
 Point ReadPositions(const StyleRecord& style, TextBuffers& buffers) {
     const auto valueOrZero = [&](std::u16string_view name) {
-        const std::u16string_view value = style.GetValue(name);
+        const std::u16string_view value = style.FindOtherValue(name).value_or(u"");
         return value.empty() ? u"0" : value;
     };
-    const float y = ParseFloat(valueOrZero(u"y"));
-    ReadPositionList(valueOrZero(u"x"), buffers.xList, buffers.xs);
+    constexpr std::u16string_view kX = u"x";  // Constants, whose bits are worked out in compiling.
+    constexpr std::u16string_view kY = u"y";
+    const float y = ParseFloat(valueOrZero(kY));
+    ReadPositionList(valueOrZero(kX), buffers.xList, buffers.xs);
     const std::span<const float> xs = buffers.xs;
     buffers.advances.resize(xs.empty() ? 0 : xs.size() - 1);
     if (xs.empty()) {
@@ -69,7 +71,7 @@ void PDFExporter::RenderText(const SVGElement& element, StructPosition position)
         return;
     }
     FontRequest& request = text_.request;
-    ReadFontRequest(Style(), request);
+    ReadFontRequest(Style(), request, walk_.Parent().childFont);
     ChooseFont(request);
     SelectFontObject(fonts_.records[fonts_.current].Handle());
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "render/color_operators.h"
+#include "render/font_style.h"
 #include "svg/definitions.h"
 #include "svg/style_record.h"
 
@@ -12,6 +16,30 @@ namespace qd {
 // Limits that keep a page's references from exhausting the stack, or from multiplying without end.
 inline constexpr size_t kDeepestWalk = 512;
 inline constexpr size_t kMostReferencedElements = 1'000'000;
+
+// What painting reads of the drawing state besides the properties, and what it writes: the view box and the three
+// opacities bit for bit, and the dashes.
+struct PaintState {
+    bool operator==(const PaintState&) const = default;
+
+    std::array<uint32_t, 4> viewBox;
+    uint32_t opacity;
+    uint32_t strokeOpacity;
+    uint32_t fillOpacity;
+    bool dashed;
+};
+
+// What painting wrote for a child that shares the paint properties with its siblings, perhaps but the fill, from the
+// state that the child began in, and the state that it left. Every other such child that begins in that state writes
+// the same. One is made for every element, and few have children that paint: the flags alone are set until then.
+struct SharedPaint {
+    PaintState before;
+    PaintState after;
+    std::string operators;
+    size_t fillEnd;  // The fill's operators come first.
+    bool kept = false;
+    bool fillKept = false;  // Whether the fill was shared too.
+};
 
 // An element that the walk has entered and not yet left.
 struct OpenElement {
@@ -27,6 +55,8 @@ struct OpenElement {
     bool drawsChildren = true;
     bool ownViewBox = false;
     bool ownsForm = false;  // The image form being collected ends with it.
+    SharedPaint childPaint;
+    SharedFont childFont;
 };
 
 // What the content has set up for the element: all that its ancestors accumulated, and its own transform when the clip
@@ -37,6 +67,8 @@ struct WalkState {
     WalkState() { open.reserve(kDeepestWalk + 1); }
 
     OpenElement& Top() { return open.back(); }
+    // Of the top one, when that is an element.
+    OpenElement& Parent() { return open[open.size() - 2]; }
     bool AtRoot() const { return open.size() == 2; }
     bool IsOpen(const SVGElement& element) const;
     // Whether an `svg` element encloses the top one.

@@ -24,6 +24,8 @@ public:
         std::ranges::fill(slots_, kEmpty);
         for (size_t index = 0; index < kNames; ++index) {
             if (!names[index].empty()) {
+                shortest_ = std::min(shortest_, names[index].size());
+                longest_ = std::max(longest_, names[index].size());
                 size_t slot = HashName(names[index]) % kSlots;
                 while (slots_[slot] != kEmpty) {
                     slot = (slot + 1) % kSlots;
@@ -33,9 +35,10 @@ public:
         }
     }
 
-    // Where the name is in the list. An empty name is nowhere.
+    // Where the name is in the list. An empty name is nowhere, and so is one that is shorter or longer than all in the
+    // list, as "x" and "cy" are among the properties.
     constexpr std::optional<size_t> Find(std::u16string_view name) const {
-        if (name.empty()) {
+        if (name.size() < shortest_ || name.size() > longest_) {
             return std::nullopt;
         }
         for (size_t slot = HashName(name) % kSlots; slots_[slot] != kEmpty; slot = (slot + 1) % kSlots) {
@@ -54,6 +57,8 @@ private:
 
     std::array<std::u16string_view, kNames> names_;
     std::array<uint8_t, kSlots> slots_{};
+    size_t shortest_ = SIZE_MAX;  // Of the names that are not empty.
+    size_t longest_ = 0;
 };
 
 }  // namespace qd

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace qd {
@@ -53,6 +55,18 @@ inline constexpr std::array<std::u16string_view, 37> kNonInheritedNames = {
     u"x", u"xlink", u"xmlns", u"y",
 };
 // clang-format on
+
+// One bit for each row of the table.
+using PropertySet = std::bitset<kPropertyTable.size()>;
+
+constexpr PropertySet SetOf(std::initializer_list<Property> properties) {
+    static_assert(kPropertyTable.size() <= 64);
+    uint64_t bits = 0;
+    for (const Property property : properties) {
+        bits |= uint64_t{1} << static_cast<size_t>(property);
+    }
+    return PropertySet(bits);
+}
 
 constexpr const PropertyDefinition& DefinitionOf(Property property) {
     return kPropertyTable[static_cast<size_t>(property)];

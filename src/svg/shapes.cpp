@@ -58,13 +58,15 @@ std::string PointsToPDFPath(const ShapePolygon& polygon) {
 }
 
 std::string RectToPDFPath(const Box& box) {
-    std::array<char, 4 * (kFloatRoom + 1)> text;
+    constexpr std::string_view kOperator = "re\n";  // Before the text is made, which would grow for it.
+    std::array<char, 4 * (kFloatRoom + 1) + kOperator.size()> text;
     char* end = text.data();
     for (const float twips : {box.x, box.y, box.width, box.height}) {
         end = PutFloat(end, twips / kTwipsPerPoint);
         *end++ = ' ';
     }
-    return std::string(text.data(), end).append("re\n");
+    end = std::ranges::copy(kOperator, end).out;
+    return {text.data(), end};
 }
 
 std::string RoundedShapeToPDFPath(const Box& box, Point radii, const Matrix& matrix) {

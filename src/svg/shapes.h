@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,12 @@ struct Box {
     float width = 0;
     float height = 0;
 };
+
+// The numbers of a box bit for bit, as the sign of a zero shows in what is written.
+constexpr std::array<uint32_t, 4> BitsOf(const Box& box) {
+    return {std::bit_cast<uint32_t>(box.x), std::bit_cast<uint32_t>(box.y), std::bit_cast<uint32_t>(box.width),
+            std::bit_cast<uint32_t>(box.height)};
+}
 
 struct ShapePolygon {
     std::vector<Point> points;

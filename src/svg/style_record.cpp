@@ -9,11 +9,6 @@
 namespace qd {
 namespace {
 
-// One of 64 bits for each name, shared by many.
-constexpr uint64_t NameBit(std::u16string_view name) {
-    return name.empty() ? 1 : uint64_t{1} << HashName(name) % 64;
-}
-
 constexpr NameIndex kNonInherited(kNonInheritedNames);
 
 // The least that a record must inherit for its parent's value of that name to reach it. Nothing when none does.
@@ -99,8 +94,14 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, In
       otherNames_(parent.otherNames_) {
     if (declared_.element != nullptr) {
         for (const SVGAttribute& attribute : declared_.element->GetAttributes()) {
-            Declare(attribute.name, attribute.value);
+            attributeNames_ |= Declare(attribute.name, attribute.value);
         }
+    }
+    attributeProperties_ = declaredProperties_;
+    otherNames_ |= attributeNames_;
+    // Most elements have no rules.
+    if (declared_.elementRule == nullptr && declared_.classRule == nullptr && declared_.styleAttribute.empty()) {
+        return;
     }
     // Each source after those that it overrides.
     const std::array<const PropertyMap*, 3> rules = {declared_.elementRule, declared_.classRule,
@@ -108,30 +109,32 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, In
     for (const PropertyMap* declarations : rules) {
         if (declarations != nullptr) {
             for (const auto& [name, value] : *declarations) {
-                rulesNameOthers_ = !Declare(name, value) || rulesNameOthers_;
+                if (const uint64_t bit = Declare(name, value)) {
+                    otherNames_ |= bit;
+                    rulesNameOthers_ = true;
+                }
             }
         }
     }
 }
 
-bool StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
+uint64_t StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
     const std::optional<Property> property = PropertyNamed(name);
-    if (property) {
-        const auto index = static_cast<size_t>(*property);
-        properties_[index] = {value.data(), value.size()};
-        declaredProperties_.set(index);
-    } else {
-        otherNames_ |= NameBit(name);
+    if (!property) {
+        return NameBit(name);
     }
-    return property.has_value();
+    const auto index = static_cast<size_t>(*property);
+    properties_[index] = {value.data(), value.size()};
+    declaredProperties_.set(index);
+    return 0;
 }
 
-std::optional<std::u16string_view> StyleRecord::FindOther(std::u16string_view name) const {
+std::optional<std::u16string_view> StyleRecord::FindOther(std::u16string_view name, uint64_t bit) const {
     if (const std::optional<std::u16string_view> value =
             rulesNameOthers_ ? declared_.FindInRules(name) : std::nullopt) {
         return value;
     }
-    const SVGAttribute* attribute = declared_.element != nullptr ? declared_.element->FindAttribute(name) : nullptr;
+    const SVGAttribute* attribute = (attributeNames_ & bit) != 0 ? declared_.element->FindAttribute(name) : nullptr;
     return attribute != nullptr ? std::optional(attribute->value) : std::nullopt;
 }
 
@@ -140,16 +143,16 @@ std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view na
     if (const std::optional<Property> property = PropertyNamed(name)) {
         return FindProperty(*property);
     }
-    const uint64_t bit = NameBit(name);
-    if ((otherNames_ & bit) == 0) {
-        return std::nullopt;
-    }
-    std::optional<std::u16string_view> value = FindOther(name);
+    return FindOtherValue(name);
+}
+
+std::optional<std::u16string_view> StyleRecord::FindOtherValue(std::u16string_view name, uint64_t bit) const {
+    std::optional<std::u16string_view> value = FindOther(name, bit);
     const std::optional<Inheritance> needed = value ? std::nullopt : InheritanceNeededFor(name);
     for (const StyleRecord* record = this;
          !value && needed && record->inheritance_ >= *needed && (record->parent_->otherNames_ & bit) != 0;) {
         record = record->parent_;
-        value = record->FindOther(name);
+        value = record->FindOther(name, bit);
     }
     return value;
 }

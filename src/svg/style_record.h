@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <optional>
 #include <string_view>
 
+#include "support/name_index.h"
 #include "svg/matrix.h"
 #include "svg/property_table.h"
 #include "svg/shapes.h"
@@ -55,6 +55,12 @@ public:
     StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, Inheritance inheritance);
 
     std::optional<std::u16string_view> FindValue(std::u16string_view name) const;
+    // The same for a name that no property has, which is then not looked for among the properties. The bit of a
+    // constant name is worked out in compiling, and most lookups of one end in place.
+    std::optional<std::u16string_view> FindOtherValue(std::u16string_view name) const {
+        const uint64_t bit = NameBit(name);
+        return (otherNames_ & bit) != 0 ? FindOtherValue(name, bit) : std::nullopt;
+    }
     // The same for a property, looked up once for each record and then kept.
     std::optional<std::u16string_view> FindProperty(Property property) const;
     bool HasValue(std::u16string_view name) const { return FindValue(name).has_value(); }
@@ -69,6 +75,19 @@ public:
     // 0 when there is none. An unreadable value ends the export.
     int32_t GetInteger(std::u16string_view name) const;
 
+    // The element's own attribute of a name that no property has. Most elements lack most names, and tell so at once.
+    const SVGAttribute* FindOtherAttribute(std::u16string_view name) const {
+        return (attributeNames_ & NameBit(name)) != 0 ? declared_.element->FindAttribute(name) : nullptr;
+    }
+    // Whether the element has an attribute of the property's name, whatever its rules declare.
+    bool HasAttribute(Property property) const { return attributeProperties_[static_cast<size_t>(property)]; }
+
+    // Whether the element declares none of the properties and inherits. Then it finds for each of them what every other
+    // such child of its parent finds.
+    bool SharesWithSiblings(const PropertySet& properties) const {
+        return inheritance_ != Inheritance::None && (declaredProperties_ & properties).none();
+    }
+
     bool IsFillRuleEvenOdd() const { return GetProperty(Property::FillRule) == u"evenodd"; }
     bool HasFill() const { return GetProperty(Property::Fill) != u"none"; }
     bool HasStroke() const;
@@ -76,13 +95,18 @@ public:
     std::optional<Matrix> Transform() const;
 
 private:
-    using PropertySet = std::bitset<kPropertyTable.size()>;
+    // One of 64 bits for each name, shared by many.
+    static constexpr uint64_t NameBit(std::u16string_view name) {
+        return name.empty() ? 1 : uint64_t{1} << HashName(name) % 64;
+    }
 
-    // Puts a declaration into the slot of the property of that name, over what an earlier one put there, or else notes
-    // the name among the others. False for those.
-    bool Declare(std::u16string_view name, std::u16string_view value);
-    // What the element declares under a name that no property has.
-    std::optional<std::u16string_view> FindOther(std::u16string_view name) const;
+    // Puts a declaration into the slot of the property of that name, over what an earlier one put there. Gives 0, or
+    // for a name that no property has, its bit.
+    uint64_t Declare(std::u16string_view name, std::u16string_view value);
+    // What the element declares under a name that no property has, of which `bit` is the bit.
+    std::optional<std::u16string_view> FindOther(std::u16string_view name, uint64_t bit) const;
+    // The same here or up the ancestors that it inherits from.
+    std::optional<std::u16string_view> FindOtherValue(std::u16string_view name, uint64_t bit) const;
 
     const StyleRecord* parent_ = nullptr;
     DeclaredStyle declared_;
@@ -91,6 +115,7 @@ private:
     // The bits of the other names that the element and its ancestors declare, and of the names that share them: a
     // lookup of a name whose bit is not set finds nothing, here or further up.
     uint64_t otherNames_ = 0;
+    uint64_t attributeNames_ = 0;  // The same for the other names of the element's own attributes.
     // Paint and text ask for the same properties again and again, and children ask their parent. What the element
     // declares is sorted into the table once; what it inherits is looked up when it is first asked for. A slot holds
     // nothing until its bit of `declaredProperties_` or `propertiesFound_` is set: records are made for every element,
@@ -100,7 +125,8 @@ private:
         size_t size;
     };
     mutable std::array<Slot, kPropertyTable.size()> properties_;
-    PropertySet declaredProperties_;  // Where `properties_` holds the element's value until the property is found.
+    PropertySet declaredProperties_;   // Where `properties_` holds the element's value until the property is found.
+    PropertySet attributeProperties_;  // Those that the element's own attributes declare.
     mutable PropertySet propertiesFound_;
     mutable PropertySet propertiesPresent_;
 };

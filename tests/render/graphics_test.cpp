@@ -201,6 +201,38 @@ TEST(Paint, SetsDashesAndResetsWhatAnAncestorSet) {
                 });
 }
 
+// Children that declare no paint, or only a fill, share what the first of them writes.
+TEST(Paint, WritesForEachSiblingWhatItWouldWriteAlone) {
+    const auto paint = [](const std::string& body) {
+        return LinesEndingIn(Operators(body), {" gs", " rg", " RG", " d", " J", " j", " w"});
+    };
+    struct SiblingsCase {
+        std::string opening;  // Of the parent, which the children close.
+        std::vector<std::string> children;
+    };
+    for (const auto& [opening, children] : std::vector<SiblingsCase>{
+             {"<g stroke='#00f' stroke-dasharray='5'>",
+              {"<rect fill='#f00'/>", "<rect/>", "<rect fill='#0f0'/>", "<rect/>"}},
+             {"<g stroke='#000' stroke-width='10%'>",
+              {"<rect/>", "<rect viewBox='0 0 100 100'/>", "<rect viewBox='0 0 100 50'/>", "<rect/>"}},
+             {"<g fill-opacity='.5' stroke='red'>", {"<rect/>", "<rect/>", "<rect fill='blue'/>", "<rect/>"}},
+             {"<g opacity='.5'>", {"<rect/>", "<rect opacity='1'/>", "<rect/>"}},
+             {"<g stroke-dasharray='4'>",
+              {"<rect stroke-dasharray='none'/>", "<rect/>", "<rect stroke-dasharray='none'/>"}},
+             {"<style>.c{stroke:#0f0}</style><g stroke-linecap='round'>",
+              {"<rect class='c'/>", "<rect/>", "<rect style='fill:red'/>", "<rect class='c'/>", "<rect/>"}},
+         }) {
+        const std::string parent = paint(opening + "</g>");
+        std::string alone = parent;
+        std::string all;
+        for (const std::string& child : children) {
+            alone += paint(opening + child + "</g>").substr(parent.size());
+            all += child;
+        }
+        EXPECT_EQ(paint(opening + all + "</g>"), alone) << opening;
+    }
+}
+
 TEST(Paint, KeepsAStrokeFromScaling) {
     const std::string effect = " transform='scale(5)' vector-effect='non-scaling-stroke'/>";
     ExpectLines({" cm", "S", "h"},

@@ -174,6 +174,44 @@ TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
                                             "/F1", "/F2", "/F1", "/F2", "/F1", "/F2", "/F1", "/F2", "/F1"));
 }
 
+// Texts that declare nothing of their font share what the first of them asked for.
+TEST(Text, AsksForWhatItWouldAskForAloneAfterItsSiblings) {
+    // The size and the scaling of each text object.
+    const auto sizes = [](const std::string& body) {
+        std::vector<std::string> found;
+        const std::string content = ExportPage(body).Content();
+        for (size_t at = content.find("BT\n"); at != std::string::npos; at = content.find("BT\n", at + 1)) {
+            const std::string object = content.substr(at, content.find("] TJ", at) - at);
+            const size_t size = object.find(' ') + 1;
+            found.push_back(object.substr(size, object.find(" Tf") - size) +
+                            (object.find("Tz") != std::string::npos ? " Tz" : ""));
+        }
+        return found;
+    };
+    struct SiblingsCase {
+        std::string opening;  // Of the parent, which the children close.
+        std::vector<std::string> children;
+    };
+    const std::string text = R"(<text x="0" y="2000")";
+    for (const auto& [opening, children] : std::vector<SiblingsCase>{
+             {R"(<g font-size="10%">)",
+              {text + ">a</text>", text + R"( viewBox="0 0 1000 1000">a</text>)", text + ">a</text>",
+               text + R"( viewBox="0 0 1000 2000">a</text>)"}},
+             {R"(<g font-size="1000">)",
+              {text + R"( font="bold 20px Arial">a</text>)", text + ">a</text>",
+               text + R"( characterScaling="80">a</text>)", text + ">a</text>", text + R"( font-size="500">a</text>)",
+               text + ">a</text>"}},
+         }) {
+        std::vector<std::string> alone;
+        std::string all;
+        for (const std::string& child : children) {
+            std::ranges::copy(sizes(opening + child + "</g>"), std::back_inserter(alone));
+            all += child;
+        }
+        EXPECT_EQ(sizes(opening + all + "</g>"), alone) << opening;
+    }
+}
+
 TEST(FontShorthand, LeavesWhatItDoesNotKnowAsTheFamily) {
     const std::tuple<std::u16string_view, int32_t, std::u16string_view> rows[] = {
         {u"bold 12px Arial ", 12, u"Arial "},

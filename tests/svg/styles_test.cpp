@@ -77,6 +77,25 @@ TEST(ComputedStyle, FindsOtherNamesInTheRuleThatDeclaresThem) {
     EXPECT_EQ(values, "name own name class style ");
 }
 
+// The lookups that go by a name's bit find what a search by the name finds.
+TEST(ComputedStyle, FindsOtherNamesByTheirBitsAsByTheirNames) {
+    ClassRules rules;
+    rules.AddSheet(u".k { c: class; viewBox: class }");
+    const SVGElement group(u"g", {{u"a", u"parent"}, {u"x", u"parent"}, {u"font", u"parent"}}, nullptr);
+    const SVGElement rect(u"rect", {{u"b", u"own"}, {u"y", u"own"}, {u"class", u"k"}, {u"style", u"d:style"}}, nullptr);
+    const StyleRecord page;
+    const StyleRecord parent(page, MergeElementStyle(group, rules), Inheritance::Usual);
+    const StyleRecord style(parent, MergeElementStyle(rect, rules), Inheritance::Usual);
+
+    std::string values;
+    for (const std::u16string_view name :
+         {u"a", u"b", u"c", u"d", u"x", u"y", u"font", u"viewBox", u"e", u"characterScaling", u""}) {
+        values += Narrow(style.FindOtherValue(name).value_or(u"-")) + " ";
+        EXPECT_EQ(style.FindOtherAttribute(name), rect.FindAttribute(name)) << Narrow(name);
+    }
+    EXPECT_EQ(values, "parent own class style - own parent class - - - ");
+}
+
 // Properties are looked up through their table, apart from other names, and must come out the same.
 TEST(ComputedStyle, EachSourceOverridesThoseBeforeItForPropertiesToo) {
     ClassRules rules;
