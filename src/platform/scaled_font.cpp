@@ -44,8 +44,8 @@ std::optional<hb_script_t> ScriptToShape(std::u16string_view text) {
     return std::nullopt;
 }
 
-}  // namespace
-
+// Shapes `text` into `buffer` in place of what it held. False when the shaper gives up, as it does on a font whose
+// rules run away.
 bool ShapeText(hb_font_t* font, hb_buffer_t* buffer, std::u16string_view text, hb_script_t script, bool rightToLeft) {
     hb_buffer_clear_contents(buffer);
     const auto length = static_cast<int>(text.size());
@@ -59,6 +59,8 @@ bool ShapeText(hb_font_t* font, hb_buffer_t* buffer, std::u16string_view text, h
     hb_buffer_set_invisible_glyph(buffer, kInvisibleGlyph);
     return hb_shape_full(font, buffer, nullptr, 0, nullptr) != 0 && hb_buffer_allocation_successful(buffer) != 0;
 }
+
+}  // namespace
 
 ScaledFont::MeasuredAdvances::MeasuredAdvances() {
     for (std::atomic<uint64_t>& slot : slots_) {
@@ -99,10 +101,9 @@ bool ScaledFont::Shape(std::u16string_view text, hb_script_t script, bool rightT
     const bool keep = !text.empty() && text.size() <= kLongestKeptShaping;
     if (keep) {
         const std::scoped_lock lock(shapingMutex_);
-        for (const ShapedRun& kept : keptShapings_) {
+        for (const KeptShaping& kept : keptShapings_) {
             if (kept.script == script && kept.rightToLeft == rightToLeft && kept.text == text) {
-                run.infos = kept.infos;
-                run.positions = kept.positions;
+                run = kept.run;
                 return true;
             }
         }
@@ -120,13 +121,12 @@ bool ScaledFont::Shape(std::u16string_view text, hb_script_t script, bool rightT
     run.positions.assign(positions, positions + count);
     if (shaped && keep) {
         const std::scoped_lock lock(shapingMutex_);
-        ShapedRun& kept = keptShapings_[nextKeptShaping_];
+        KeptShaping& kept = keptShapings_[nextKeptShaping_];
         nextKeptShaping_ = (nextKeptShaping_ + 1) % kKeptShapings;
         kept.text.assign(text);
         kept.script = script;
         kept.rightToLeft = rightToLeft;
-        kept.infos = run.infos;
-        kept.positions = run.positions;
+        kept.run = run;
     }
     return shaped;
 }

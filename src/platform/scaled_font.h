@@ -14,17 +14,8 @@ namespace qd::platform {
 // Stands in for joiners, selectors and the like while they are shaped. No font has that many glyphs.
 inline constexpr hb_codepoint_t kInvisibleGlyph = 0xFFFF;
 
-// Shapes `text` into `buffer` in place of what it held, in one script and direction, as both drawing and measuring
-// shape: the invisible glyph stands in for joiners and the like, with no advance, as the glyph that would stand in
-// otherwise has none. False when the shaper gives up, as it does on a font whose rules run away.
-bool ShapeText(hb_font_t* font, hb_buffer_t* buffer, std::u16string_view text, hb_script_t script, bool rightToLeft);
-
-// What the shaper gave a text in one script and direction: its glyphs from left to right, and their positions. The
-// text, script and direction are only set where the run is kept for them.
+// What the shaper gave a text in one script and direction: its glyphs from left to right, and their positions.
 struct ShapedRun {
-    std::u16string text;
-    hb_script_t script = HB_SCRIPT_INVALID;
-    bool rightToLeft = false;
     std::vector<hb_glyph_info_t> infos;
     std::vector<hb_glyph_position_t> positions;
 };
@@ -42,10 +33,11 @@ public:
     OUTLINETEXTMETRICW OutlineMetrics() const;
     int32_t Advance(char32_t character) const;
     SIZE Extent(std::u16string_view text) const;
-    // Shapes `text` in one script and direction as ShapeText does, with `buffer` or else one of its own, and gives the
-    // glyphs and positions in `run`. Texts recur, in a page's labels and from page to page, and a text with an anchor
-    // is measured just before it is drawn: what the last few texts gave is kept and given again, as the shaper would
-    // give it. False when the shaper gives up; `run` then holds what it left.
+    // Shapes `text` in one script and direction, with `buffer` or else one of its own, and gives the glyphs and
+    // positions in `run`: the invisible glyph stands in for joiners and the like, with no advance, as the glyph that
+    // would stand in otherwise has none. Texts recur, in a page's labels and from page to page, and a text with an
+    // anchor is measured just before it is drawn: what the last few texts gave is kept and given again, as the shaper
+    // would give it. False when the shaper gives up; `run` then holds what it left.
     bool Shape(std::u16string_view text, hb_script_t script, bool rightToLeft, hb_buffer_t* buffer,
                ShapedRun& run) const;
 
@@ -69,6 +61,12 @@ private:
     // Room for a script's words and labels, and a line or two of running text.
     static constexpr size_t kKeptShapings = 8;
     static constexpr size_t kLongestKeptShaping = 1024;  // Units of text: a run of glyphs takes 40 bytes a glyph.
+    struct KeptShaping {
+        std::u16string text;
+        hb_script_t script = HB_SCRIPT_INVALID;
+        bool rightToLeft = false;
+        ShapedRun run;
+    };
 
     int32_t ScaleX(int32_t fontUnits) const;
     int32_t ScaleY(int32_t fontUnits) const;
@@ -80,7 +78,7 @@ private:
     Owned<hb_font_t, hb_font_destroy> font_;
     mutable MeasuredAdvances measured_;
     mutable std::mutex shapingMutex_;  // For what follows.
-    mutable std::array<ShapedRun, kKeptShapings> keptShapings_;
+    mutable std::array<KeptShaping, kKeptShapings> keptShapings_;
     mutable size_t nextKeptShaping_ = 0;  // The one that the next text replaces.
 };
 
