@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "support/byte_reader.h"
 
@@ -73,7 +74,9 @@ uint32_t TableChecksum(Bytes table) {
     size_t i = 0;
     // The sum of the big-endian words, a word at a time; a last word that is cut short counts as padded with zeros.
     for (; i + kWordSize <= table.size(); i += kWordSize) {
-        sum += uint32_t{table[i]} << 24 | uint32_t{table[i + 1]} << 16 | uint32_t{table[i + 2]} << 8 | table[i + 3];
+        uint32_t word;
+        std::memcpy(&word, &table[i], sizeof word);
+        sum += std::endian::native == std::endian::big ? word : __builtin_bswap32(word);
     }
     for (; i < table.size(); ++i) {
         sum += uint32_t{table[i]} << 8 * (kWordSize - 1 - i % kWordSize);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -38,9 +39,12 @@ std::vector<uint8_t> BuildSfnt(uint32_t version, const std::vector<SfntTable>& t
 
 template <typename Unsigned>
 void AppendBigEndian(std::vector<uint8_t>& out, Unsigned value) {
-    for (size_t left = sizeof value; left > 0; --left) {
-        out.push_back(static_cast<uint8_t>(value >> 8 * (left - 1)));
+    // Appended at once: a loca table has an entry for each of tens of thousands of glyphs.
+    std::array<uint8_t, sizeof value> bytes;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(value >> 8 * (bytes.size() - 1 - i));
     }
+    out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
 }  // namespace qd

@@ -28,6 +28,7 @@ std::optional<Locations> ReadLocations(const FontData& data, const FontTables& t
 
 TableBytes LocaTable(const Locations& locations, bool longOffsets) {
     TableBytes loca;
+    loca.reserve(locations.size() * (longOffsets ? sizeof(uint32_t) : sizeof(uint16_t)));
     for (const uint32_t offset : locations) {
         if (longOffsets) {
             AppendBigEndian(loca, offset);
@@ -106,6 +107,7 @@ bool AddOutlines(const FontData& data, const Locations& locations, const FontTab
         return false;
     }
     Locations moved = {preamble};
+    moved.reserve(locations.size());
     bool ascending = true;
     for (size_t glyph = 0; glyph < font.numGlyphs; ++glyph) {
         ascending = ascending && locations[glyph + 1] >= locations[glyph];

@@ -51,8 +51,11 @@ std::span<const uint32_t> TextOfGlyph(const FontTables& tables, size_t glyph) {
 
 std::string BuildToUnicodeCMap(const FontTables& tables) {
     std::vector<GlyphId> glyphs;
-    for (size_t glyph = 1; glyph < tables.unicodeOfGlyph.size() + tables.extraCodes.size(); ++glyph) {
-        if (!TextOfGlyph(tables, glyph).empty()) {
+    const std::span<const uint32_t> ownTexts = tables.unicodeOfGlyph;
+    for (size_t glyph = 1; glyph < ownTexts.size() + tables.extraCodes.size(); ++glyph) {
+        // Most glyphs of a large font go unused, and an unused glyph has no text.
+        const bool unused = glyph < ownTexts.size() && ownTexts[glyph] == FontTables::kUnused;
+        if (!unused && !TextOfGlyph(tables, glyph).empty()) {
             glyphs.push_back(static_cast<GlyphId>(glyph));
         }
     }

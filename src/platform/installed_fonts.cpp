@@ -63,13 +63,22 @@ int NumberOf(const FcPattern* font, const char* property, int fallback) {
 
 // Each name as far as a font description can hold it.
 std::vector<std::u16string> FamilyNames(const FcPattern* font) {
+    constexpr auto kFirstNonAscii = static_cast<unsigned char>(0x80);
     std::vector<std::u16string> names;
-    for (int position = 0; *TextOf(font, FC_FAMILY, position) != '\0'; ++position) {
+    for (int position = 0;; ++position) {
         std::string_view rest = TextOf(font, FC_FAMILY, position);
+        if (rest.empty()) {
+            break;
+        }
         std::u16string name;
+        name.reserve(rest.size());
         FcChar32 code = 0;
         while (!rest.empty()) {
-            const int size = FcUtf8ToUcs4(reinterpret_cast<const FcChar8*>(rest.data()), &code, std::ssize(rest));
+            // Nearly every name is ASCII, which is its own code.
+            const bool ascii = static_cast<unsigned char>(rest.front()) < kFirstNonAscii;
+            code = ascii ? static_cast<unsigned char>(rest.front()) : code;
+            const int size =
+                ascii ? 1 : FcUtf8ToUcs4(reinterpret_cast<const FcChar8*>(rest.data()), &code, std::ssize(rest));
             rest.remove_prefix(size > 0 ? size : rest.size());
             name += static_cast<char16_t>(code);
         }

@@ -222,5 +222,13 @@ TEST(ToUnicode, MapsCharactersAndSequencesInBlocksOfAHundred) {
     EXPECT_THAT(cmap, HasSubstr("endbfchar\n1 beginbfchar\n<0068> <0061>\nendbfchar\nendcmap\n"));
 }
 
+// Unused glyphs are passed over, but not the codes after the font's glyphs that stand for other texts.
+TEST(ToUnicode, MapsTheCodesAfterTheGlyphsOfTheFont) {
+    FontTables tables;
+    tables.unicodeOfGlyph = {FontTables::kUsedWithoutUnicode, FontTables::kUnused, 'a', FontTables::kUnused};
+    tables.extraCodes = {{2, 'b'}, {2, FontTables::kUnused}, {3, FontTables::kUsedWithoutUnicode}, {3, 'c'}};
+    EXPECT_THAT(BuildToUnicodeCMap(tables), HasSubstr("3 beginbfchar\n<0002> <0061>\n<0004> <0062>\n<0007> <0063>\n"));
+}
+
 }  // namespace
 }  // namespace qd::test

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "fonts/font_export.h"
+#include "fonts/sfnt.h"
 #include "fonts/subset_tag.h"
 
 namespace qd::test {
@@ -55,6 +56,18 @@ TEST(Subset, EndsWhereGlyphsReferToEachOther) {
     }
     const auto installed = file.Install();
     EXPECT_THAT(CheckProgram(ExportPage(TextIn("Patched", "A")), file, ""), HasSubstr("\n.notdef A B\n"));
+}
+
+// A word at a time; the last word, when cut short, as padded with zeros; and from wherever the table lies in memory.
+TEST(TableChecksum, SumsTheBigEndianWordsAndWrapsAround) {
+    const std::vector<uint8_t> bytes = {0x07, 0x01, 0x02, 0x03, 0x04, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0x80};
+    const std::tuple<size_t, size_t, uint32_t> rows[] = {
+        {1, 0, 0},          {1, 1, 0x01000000},  {1, 3, 0x01020300}, {1, 4, 0x01020304}, {1, 5, 0x06020304},
+        {1, 9, 0x06020303}, {1, 10, 0x06820303}, {0, 8, 0x0B070202}, {6, 5, 0x7FFFFFFF},
+    };
+    for (const auto& [offset, size, sum] : rows) {
+        EXPECT_EQ(TableChecksum(Bytes(bytes).subspan(offset, size)), sum) << offset << ' ' << size;
+    }
 }
 
 TEST(FontProgram, IsTheWholeFileWhenItMayNotOrCannotBeSubset) {

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "platform/font_testing.h"
 #include "support/font_file.h"
 #include "support/text.h"
 
@@ -64,6 +65,16 @@ TEST(Fonts, AFamilyOrItsStandInAnswersInTheNearestStyle) {
         EXPECT_EQ(GetTextFaceW(font.dc), row.family);
         EXPECT_TRUE(font.HasPostScriptName(row.face));
     }
+}
+
+// Without a fallback: a name that is not understood finds no file at all.
+TEST(Fonts, AFamilyIsInstalledUnderEachOfItsNames) {
+    const std::string file = testing::InstalledFontFile(u"WenQuanYi Micro Hei");
+    ASSERT_NE(file, "");
+    for (const std::u16string_view family : {u"wenquanyi micro hei", u"文泉驛微米黑", u"文泉驿微米黑"}) {
+        EXPECT_EQ(testing::InstalledFontFile(family), file) << Narrow(family);
+    }
+    EXPECT_EQ(testing::InstalledFontFile(u"文泉驛微米"), "");
 }
 
 TEST(Fonts, AnyOtherFamilyGivesTheDefaultFontUnderItsOwnName) {
