@@ -80,17 +80,13 @@ void SplitAtNuls(std::u16string_view units, size_t count, std::vector<std::u16st
 class TreeBuilder {
 public:
     // `holder`, when there is one, keeps `bytes` alive, so that the strings can be read where they are.
-    TreeBuilder(Bytes bytes, PageStrings holder) : block_(bytes, std::endian::little), indexBudget_(bytes.size()) {
-        const auto header = block_.Record<dom::Header>(0);
-        nodes_ = IndexRecords(header.nodes);
-        attributes_ = IndexRecords(header.attributes);
-        PageStrings strings = IndexStrings(header.strings, std::move(holder));
+    TreeBuilder(Bytes bytes, PageStrings holder)
+        : block_(bytes, std::endian::little),
+          indexBudget_(bytes.size()),
+          nodes_(IndexRecords(Header().nodes)),
+          attributes_(IndexRecords(Header().attributes)),
+          allocator_(IndexStrings(Header().strings, std::move(holder)), ExpectedBytes()) {
         built_.resize(nodes_.size());
-        // Each node takes its control block and a place in its parent's list, each attribute one in its element's.
-        constexpr size_t kNodeBytes = sizeof(SVGElement) + 4 * sizeof(void*) + sizeof(SVGElementPtr);
-        const size_t expectedBytes = nodes_.size() * kNodeBytes + attributes_.size() * sizeof(SVGAttribute);
-        allocator_ = PageAllocator<SVGElementPtr>(
-            std::make_shared<PageMemory>(std::move(strings), std::max(expectedBytes, kNodeBytes)));
     }
 
     SVGElementPtr BuildRoot() {
@@ -104,6 +100,15 @@ public:
     }
 
 private:
+    dom::Header Header() const { return block_.Record<dom::Header>(0); }
+
+    // Of the page's memory, once the records are indexed.
+    size_t ExpectedBytes() const {
+        // Each node takes its control block and a place in its parent's list, each attribute one in its element's.
+        constexpr size_t kNodeBytes = sizeof(SVGElement) + 4 * sizeof(void*) + sizeof(SVGElementPtr);
+        return std::max(nodes_.size() * kNodeBytes + attributes_.size() * sizeof(SVGAttribute), kNodeBytes);
+    }
+
     // Where each record of a table starts. A record begins with its length.
     std::vector<size_t> IndexRecords(dom::Table table) const {
         std::vector<size_t> starts;
@@ -187,9 +192,9 @@ private:
     size_t indexBudget_;
     std::vector<size_t> nodes_;
     std::vector<size_t> attributes_;
-    std::vector<std::u16string_view> strings_;
+    std::vector<std::u16string_view> strings_;  // Before the allocator, whose making fills them.
+    PageAllocator<SVGElementPtr> allocator_;
     std::vector<uint8_t> built_;  // Whether each node is built: a byte each, which is reached faster than a bit.
-    PageAllocator<SVGElementPtr> allocator_{nullptr};
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "host/packed_settings.h"
 #include "qd/filter.h"
 #include "support/encodings.h"
@@ -84,6 +86,24 @@ TEST(PageText, KeepsEveryStringWhole) {
         tree.append("[").append(name).append("=").append(value).append("]");
     }
     EXPECT_EQ(Describe(Parse(page + "/>")), tree + "()");
+}
+
+// The page's memory and strings go with the last node, whichever it is; a sanitized build sees any that go sooner.
+TEST(PageText, StaysWithAnyNodeThatOutlivesTheRest) {
+    // The child of "b" that is kept, or none to keep "b" itself, and what is left of it.
+    const std::vector<std::pair<std::optional<size_t>, std::string>> rows = {
+        {std::nullopt, "b[m=n]('text'c())"}, {0, "'text'"}, {1, "c()"}};
+    for (const auto& [child, tree] : rows) {
+        SVGElementPtr b = Parse("<a k='v'><b m='n'>text<c/></b><d/></a>")->children.front();
+        SVGElementPtr node = child ? b->children.at(*child) : b;
+        b.reset();
+        EXPECT_EQ(Describe(node), tree);
+        // A copy of its lists' allocator keeps the memory too.
+        NodeList list(node->children.get_allocator());
+        node.reset();
+        list.resize(3);
+        EXPECT_EQ(list.size(), 3U);
+    }
 }
 
 TEST(PageText, CannotReachOutOrExplode) {
