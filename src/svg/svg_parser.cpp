@@ -29,16 +29,37 @@ void Require(bool condition) {
 using Units = uint16_t __attribute__((vector_size(16)));
 using UnitMarks = uint8_t __attribute__((vector_size(8)));
 constexpr size_t kUnitsPerStep = sizeof(Units) / sizeof(char16_t);
+// What comparing units gives: all bits of a unit set where the comparison holds.
+using UnitFlags = decltype(Units{} == 0);
+
+Units LoadStep(const char16_t* units) {
+    Units step;
+    std::memcpy(&step, units, sizeof step);
+    return step;
+}
+
+// A byte for each unit, with all bits set where the unit's flag is.
+uint64_t FlagBytes(UnitFlags flags) {
+    const auto bytes = __builtin_convertvector(flags, UnitMarks);
+    uint64_t bits;
+    std::memcpy(&bits, &bytes, sizeof bits);
+    return bits;
+}
 
 // A bit for each NUL among the step of units at `units`, at the lowest bit of the unit's byte.
 uint64_t NulBits(const char16_t* units) {
-    Units step;
-    std::memcpy(&step, units, sizeof step);
-    const auto marks = __builtin_convertvector(step == 0, UnitMarks);  // All bits of a byte set where it is.
-    uint64_t bits;
-    std::memcpy(&bits, &marks, sizeof bits);
     constexpr uint64_t kLowBitOfEachByte = 0x0101010101010101;
-    return bits & kLowBitOfEachByte;
+    return FlagBytes(LoadStep(units) == 0) & kLowBitOfEachByte;
+}
+
+// Whether the steps of units from `units` on hold a NUL. Looked at together, they cost little more than one.
+template <size_t kSteps>
+bool HasNul(const char16_t* units) {
+    UnitFlags nuls{};
+    for (size_t i = 0; i < kSteps; ++i) {
+        nuls |= LoadStep(units + i * kUnitsPerStep) == 0;
+    }
+    return FlagBytes(nuls) != 0;
 }
 
 // Sets `strings` to views of the first `count` strings in `units`, each ended by a NUL; to fewer when the NULs run
@@ -58,6 +79,7 @@ void SplitAtNuls(std::u16string_view units, size_t count, std::vector<std::u16st
     };
     const char16_t* step = units.data();
     const char16_t* const end = step + units.size();
+    constexpr size_t kLongStep = 4 * kUnitsPerStep;
     for (; end - step >= ptrdiff_t{kUnitsPerStep}; step += kUnitsPerStep) {
         // Most steps of a long string hold no NUL, and are passed without asking whether all strings are found.
         if (uint64_t nuls = NulBits(step); nuls != 0) {
@@ -66,6 +88,12 @@ void SplitAtNuls(std::u16string_view units, size_t count, std::vector<std::u16st
             }
             if (next >= last) {
                 break;
+            }
+        } else {
+            // Likely within a picture's data URI, which is passed several steps at a time.
+            while (end - step >= ptrdiff_t{kUnitsPerStep + kLongStep} &&
+                   !HasNul<kLongStep / kUnitsPerStep>(step + kUnitsPerStep)) {
+                step += kLongStep;
             }
         }
     }

@@ -76,10 +76,11 @@ TEST(PageText, SortsAttributesShorterNamesFirst) {
 }
 
 TEST(PageText, KeepsEveryStringWhole) {
-    // The strings of the block end at every place of the steps in which they are looked through.
+    // The strings of the block end at every place of the steps in which they are looked through, and long ones at
+    // every place of the runs of steps that are passed together.
     std::string page = "<a";
     std::string tree = "a";
-    for (size_t length = 0; length <= 20; ++length) {
+    for (size_t length = 0; length <= 100; ++length) {
         const std::string name = "k" + std::to_string(length);
         const std::string value(length, 'v');
         page.append(" ").append(name).append("='").append(value).append("'");
