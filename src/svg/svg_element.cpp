@@ -48,8 +48,8 @@ SVGElement::SVGElement(std::u16string_view name, AttributeList attributes)
 
 SVGElement::SVGElement(std::u16string_view name, const std::vector<SVGAttribute>& attributes, PageStrings strings)
     : SVGElement(name, AttributeList(attributes.begin(), attributes.end(),
-                                     PageAllocator<SVGAttribute>(std::make_shared<PageMemory>(
-                                         std::move(strings), (attributes.size() + 1) * sizeof(SVGAttribute))))) {}
+                                     PageAllocator<SVGAttribute>(std::move(strings),
+                                                                 (attributes.size() + 1) * sizeof(SVGAttribute)))) {}
 
 SVGElement::SVGElement(std::u16string_view text, const PageAllocator<SVGElementPtr>& memory)
     : ChildList{NodeList(memory), true}, name_(text), attributes_(memory) {}

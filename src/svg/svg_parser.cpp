@@ -29,16 +29,37 @@ void Require(bool condition) {
 using Units = uint16_t __attribute__((vector_size(16)));
 using UnitMarks = uint8_t __attribute__((vector_size(8)));
 constexpr size_t kUnitsPerStep = sizeof(Units) / sizeof(char16_t);
+// What comparing units gives: all bits of a unit set where the comparison holds.
+using UnitFlags = decltype(Units{} == 0);
+
+Units LoadStep(const char16_t* units) {
+    Units step;
+    std::memcpy(&step, units, sizeof step);
+    return step;
+}
+
+// A byte for each unit, with all bits set where the unit's flag is.
+uint64_t FlagBytes(UnitFlags flags) {
+    const auto bytes = __builtin_convertvector(flags, UnitMarks);
+    uint64_t bits;
+    std::memcpy(&bits, &bytes, sizeof bits);
+    return bits;
+}
 
 // A bit for each NUL among the step of units at `units`, at the lowest bit of the unit's byte.
 uint64_t NulBits(const char16_t* units) {
-    Units step;
-    std::memcpy(&step, units, sizeof step);
-    const auto marks = __builtin_convertvector(step == 0, UnitMarks);  // All bits of a byte set where it is.
-    uint64_t bits;
-    std::memcpy(&bits, &marks, sizeof bits);
     constexpr uint64_t kLowBitOfEachByte = 0x0101010101010101;
-    return bits & kLowBitOfEachByte;
+    return FlagBytes(LoadStep(units) == 0) & kLowBitOfEachByte;
+}
+
+// Whether the steps of units from `units` on hold a NUL. Looked at together, they cost little more than one.
+template <size_t kSteps>
+bool HasNul(const char16_t* units) {
+    UnitFlags nuls{};
+    for (size_t i = 0; i < kSteps; ++i) {
+        nuls |= LoadStep(units + i * kUnitsPerStep) == 0;
+    }
+    return FlagBytes(nuls) != 0;
 }
 
 // Sets `strings` to views of the first `count` strings in `units`, each ended by a NUL; to fewer when the NULs run
@@ -58,6 +79,7 @@ void SplitAtNuls(std::u16string_view units, size_t count, std::vector<std::u16st
     };
     const char16_t* step = units.data();
     const char16_t* const end = step + units.size();
+    constexpr size_t kLongStep = 4 * kUnitsPerStep;
     for (; end - step >= ptrdiff_t{kUnitsPerStep}; step += kUnitsPerStep) {
         // Most steps of a long string hold no NUL, and are passed without asking whether all strings are found.
         if (uint64_t nuls = NulBits(step); nuls != 0) {
@@ -66,6 +88,12 @@ void SplitAtNuls(std::u16string_view units, size_t count, std::vector<std::u16st
             }
             if (next >= last) {
                 break;
+            }
+        } else {
+            // Likely within a picture's data URI, which is passed several steps at a time.
+            while (end - step >= ptrdiff_t{kUnitsPerStep + kLongStep} &&
+                   !HasNul<kLongStep / kUnitsPerStep>(step + kUnitsPerStep)) {
+                step += kLongStep;
             }
         }
     }
@@ -80,17 +108,13 @@ void SplitAtNuls(std::u16string_view units, size_t count, std::vector<std::u16st
 class TreeBuilder {
 public:
     // `holder`, when there is one, keeps `bytes` alive, so that the strings can be read where they are.
-    TreeBuilder(Bytes bytes, PageStrings holder) : block_(bytes, std::endian::little), indexBudget_(bytes.size()) {
-        const auto header = block_.Record<dom::Header>(0);
-        nodes_ = IndexRecords(header.nodes);
-        attributes_ = IndexRecords(header.attributes);
-        PageStrings strings = IndexStrings(header.strings, std::move(holder));
+    TreeBuilder(Bytes bytes, PageStrings holder)
+        : block_(bytes, std::endian::little),
+          indexBudget_(bytes.size()),
+          nodes_(IndexRecords(Header().nodes)),
+          attributes_(IndexRecords(Header().attributes)),
+          allocator_(IndexStrings(Header().strings, std::move(holder)), ExpectedBytes()) {
         built_.resize(nodes_.size());
-        // Each node takes its control block and a place in its parent's list, each attribute one in its element's.
-        constexpr size_t kNodeBytes = sizeof(SVGElement) + 4 * sizeof(void*) + sizeof(SVGElementPtr);
-        const size_t expectedBytes = nodes_.size() * kNodeBytes + attributes_.size() * sizeof(SVGAttribute);
-        allocator_ = PageAllocator<SVGElementPtr>(
-            std::make_shared<PageMemory>(std::move(strings), std::max(expectedBytes, kNodeBytes)));
     }
 
     SVGElementPtr BuildRoot() {
@@ -104,6 +128,15 @@ public:
     }
 
 private:
+    dom::Header Header() const { return block_.Record<dom::Header>(0); }
+
+    // Of the page's memory, once the records are indexed.
+    size_t ExpectedBytes() const {
+        // Each node takes its control block and a place in its parent's list, each attribute one in its element's.
+        constexpr size_t kNodeBytes = sizeof(SVGElement) + 4 * sizeof(void*) + sizeof(SVGElementPtr);
+        return std::max(nodes_.size() * kNodeBytes + attributes_.size() * sizeof(SVGAttribute), kNodeBytes);
+    }
+
     // Where each record of a table starts. A record begins with its length.
     std::vector<size_t> IndexRecords(dom::Table table) const {
         std::vector<size_t> starts;
@@ -187,9 +220,9 @@ private:
     size_t indexBudget_;
     std::vector<size_t> nodes_;
     std::vector<size_t> attributes_;
-    std::vector<std::u16string_view> strings_;
+    std::vector<std::u16string_view> strings_;  // Before the allocator, whose making fills them.
+    PageAllocator<SVGElementPtr> allocator_;
     std::vector<uint8_t> built_;  // Whether each node is built: a byte each, which is reached faster than a bit.
-    PageAllocator<SVGElementPtr> allocator_{nullptr};
 };
 
 }  // namespace

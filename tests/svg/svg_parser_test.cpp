@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "host/packed_settings.h"
 #include "qd/filter.h"
 #include "support/encodings.h"
@@ -74,16 +76,35 @@ TEST(PageText, SortsAttributesShorterNamesFirst) {
 }
 
 TEST(PageText, KeepsEveryStringWhole) {
-    // The strings of the block end at every place of the steps in which they are looked through.
+    // The strings of the block end at every place of the steps in which they are looked through, and long ones at
+    // every place of the runs of steps that are passed together.
     std::string page = "<a";
     std::string tree = "a";
-    for (size_t length = 0; length <= 20; ++length) {
+    for (size_t length = 0; length <= 100; ++length) {
         const std::string name = "k" + std::to_string(length);
         const std::string value(length, 'v');
         page.append(" ").append(name).append("='").append(value).append("'");
         tree.append("[").append(name).append("=").append(value).append("]");
     }
     EXPECT_EQ(Describe(Parse(page + "/>")), tree + "()");
+}
+
+// The page's memory and strings go with the last node, whichever it is; a sanitized build sees any that go sooner.
+TEST(PageText, StaysWithAnyNodeThatOutlivesTheRest) {
+    // The child of "b" that is kept, or none to keep "b" itself, and what is left of it.
+    const std::vector<std::pair<std::optional<size_t>, std::string>> rows = {
+        {std::nullopt, "b[m=n]('text'c())"}, {0, "'text'"}, {1, "c()"}};
+    for (const auto& [child, tree] : rows) {
+        SVGElementPtr b = Parse("<a k='v'><b m='n'>text<c/></b><d/></a>")->children.front();
+        SVGElementPtr node = child ? b->children.at(*child) : b;
+        b.reset();
+        EXPECT_EQ(Describe(node), tree);
+        // A copy of its lists' allocator keeps the memory too.
+        NodeList list(node->children.get_allocator());
+        node.reset();
+        list.resize(3);
+        EXPECT_EQ(list.size(), 3U);
+    }
 }
 
 TEST(PageText, CannotReachOutOrExplode) {
