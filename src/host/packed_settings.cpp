@@ -1,9 +1,9 @@
 #include "host/packed_settings.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -78,6 +78,20 @@ std::string PackSignatureRequests(const std::vector<FieldSignature>& signatures)
     return list;
 }
 
+// What is left of `file`, to its end.
+std::string ReadRest(HANDLE file, const std::string& path) {
+    std::string content;
+    std::array<char, 65536> piece;
+    uint32_t read = 0;
+    do {
+        if (!ReadFile(file, piece.data(), piece.size(), &read)) {
+            throw UsageError("cannot read " + path + ": " + std::generic_category().message(errno));
+        }
+        content.append(piece.data(), read);
+    } while (read != 0);
+    return content;
+}
+
 }  // namespace
 
 OwnedBlock MakeBlock(std::string_view bytes) {
@@ -93,22 +107,33 @@ OwnedBlock MakeBlock(std::string_view bytes) {
 }
 
 OwnedBlock ReadFileBlock(const std::string& path) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
-    if (!error && size != 0 && size <= std::numeric_limits<uint32_t>::max()) {
-        const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-        OwnedBlock block(file ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr);
-        if (block) {
-            auto* data = static_cast<char*>(GlobalLock(block.get()));
-            const bool whole = data != nullptr && std::fread(data, 1, size, file.get()) == size &&
-                               std::fgetc(file.get()) == EOF && std::ferror(file.get()) == 0;
+    // The host reads hundreds of pages, so a page takes one call for its size and one for its bytes.
+    const HANDLE handle = CreateFileA(path.c_str(), QD_FILE_READ);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return MakeBlock(ReadWholeFile(path));  // Which says why it cannot be read.
+    }
+    const OwnedFile file(handle);
+    int64_t size = 0;
+    if (!GetFileSizeEx(file.get(), &size)) {
+        // A pipe, read through this handle: opening it again would wait for another writer.
+        return MakeBlock(ReadRest(file.get(), path));
+    }
+    if (size > 0 && size <= std::numeric_limits<uint32_t>::max()) {
+        OwnedBlock block(GlobalAlloc(GMEM_MOVEABLE, static_cast<size_t>(size)));
+        if (void* data = block ? GlobalLock(block.get()) : nullptr) {
+            const auto wanted = static_cast<uint32_t>(size);
+            uint32_t read = 0;
+            uint32_t beyond = 0;
+            char extra = 0;
+            const bool whole = ReadFile(file.get(), data, wanted, &read) && read == wanted &&
+                               ReadFile(file.get(), &extra, 1, &beyond) && beyond == 0;
             GlobalUnlock(block.get());
             if (whole) {
                 return block;
             }
         }
     }
-    // A pipe, an empty file, or one that changed while it was read.
+    // An empty file, or one that changed while it was read.
     return MakeBlock(ReadWholeFile(path));
 }
 

@@ -191,6 +191,26 @@ TEST_F(Qdpdf, RemovesItsTemporaryFileWhenASignalEndsIt) {
     }
 }
 
+TEST_F(Qdpdf, ReadsAPageThatComesThroughAPipe) {
+    const std::string pipe = folder.Path("page.svg.pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    int writer = -1;
+    const pid_t child = StartWaitingForAPage(output, pipe, writer);
+    // More than a pipe holds at once, so that it is read as it is written, and then ended by closing it.
+    const std::string text =
+        "<svg width=\"1000\" height=\"1000\"><rect width=\"500\" height=\"500\" fill=\"#00FF00\"/>" +
+        std::string(200000, ' ') + "</svg>";
+    EXPECT_EQ(fcntl(writer, F_SETFL, 0), 0);
+    EXPECT_EQ(write(writer, text.data(), text.size()), std::ssize(text));
+    close(writer);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string pdf = host::ReadWholeFile(output);
+    EXPECT_THAT(FindFaults(pdf), testing::IsEmpty());
+    EXPECT_EQ(RenderPdf(pdf).At(10, 10), (Rgb{0, 255, 0}));
+}
+
 TEST_F(Qdpdf, ReportsAFullDisk) {
     output = "/dev/full";
     EXPECT_EQ(Call({page}).status, QD_WRITE_FAILED);
