@@ -100,11 +100,15 @@ void PDFExporter::RenderElement(const SVGElementPtr& element, bool referenced) {
 }
 
 void PDFExporter::ProcessElement(const SVGElementPtr& element, bool referenced) {
-    walk_.definitions.RegisterId(element);
     if (element->GetName() == u"use") {
         PrepareUse(*element);
     }
     PushComputedStyle(walk_, *element, referenced);
+    // Once the record is made, whose bits tell at once that most elements have no id; before any step looks one up.
+    constexpr std::u16string_view kId = u"id";  // A constant, whose bit is worked out in compiling.
+    if (const SVGAttribute* id = Style().FindOtherAttribute(kId)) {
+        walk_.definitions.RegisterId(id->value, element);
+    }
     if (Style().HasAttribute(Property::ClipPath)) {
         ApplyClipPath();
     }

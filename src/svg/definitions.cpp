@@ -47,7 +47,7 @@ void PageDefinitions::CollectIds(const SVGElementPtr& element) {
 
 void PageDefinitions::RegisterId(const SVGElementPtr& element) {
     if (const SVGAttribute* id = element->FindAttribute(u"id")) {
-        ids_.try_emplace(id->value, element);
+        RegisterId(id->value, element);
     }
 }
 
