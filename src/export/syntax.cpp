@@ -19,16 +19,18 @@ std::string EscapePDFName(std::string_view bytes) {
 }
 
 void AppendEscapedBytes(std::string& out, std::string_view bytes) {
-    for (const char c : bytes) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c == '(' || c == ')' || c == '\\' ? "\\" : "";
-            out += c;
+    // The bytes between two that are escaped go in together: most strings have none to escape.
+    size_t plain = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || c == '\r' || c == '(' || c == ')' || c == '\\') {
+            out.append(bytes.substr(plain, i - plain));
+            out += '\\';
+            out += c == '\n' ? 'n' : c == '\r' ? 'r' : c;
+            plain = i + 1;
         }
     }
+    out.append(bytes.substr(plain));
 }
 
 std::string ToLiteralString(std::string_view bytes) {

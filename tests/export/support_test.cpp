@@ -196,6 +196,19 @@ TEST(Syntax, EscapesNamesAndStrings) {
     std::string out;
     AppendEscapedBytes(out, ToUtf16BE(u"(\\\u0A0D"));
     EXPECT_EQ(out, "\xFE\xFF\0\\(\0\\\\\\n\\r"s);
+    // Escaped bytes at either end, side by side and alone, between plain ones; appended to what is there.
+    for (const auto& [bytes, escaped] : {std::pair{""s, ""s},
+                                         {"plain text"s, "plain text"s},
+                                         {"("s, "\\("s},
+                                         {"a(b)c\\d"s, "a\\(b\\)c\\\\d"s},
+                                         {")\r\n("s, "\\)\\r\\n\\("s},
+                                         {"\n\0x\r"s, "\\n\0x\\r"s},
+                                         {"\xFF\t ("s, "\xFF\t \\("s}}) {
+        std::string appended = "<";
+        AppendEscapedBytes(appended, bytes);
+        EXPECT_EQ(appended, "<" + escaped) << bytes;
+        EXPECT_EQ(ToLiteralString(bytes), "(" + escaped + ")");
+    }
     EXPECT_EQ(ToUtf16BE(u"\0a"s), "");
 }
 
