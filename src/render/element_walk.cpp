@@ -8,6 +8,9 @@
 
 namespace qd {
 
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
+
 // What the walk does for elements of one name, besides what it does for all.
 struct ElementSteps {
     using Step = void (*)(PDFExporter& pdf, SVGElement& element);
@@ -100,7 +103,7 @@ void PDFExporter::RenderElement(const SVGElementPtr& element, bool referenced) {
 }
 
 void PDFExporter::ProcessElement(const SVGElementPtr& element, bool referenced) {
-    if (element->GetName() == u"use") {
+    if (element->GetName() == u"use"sv) {
         PrepareUse(*element);
     }
     PushComputedStyle(walk_, *element, referenced);

@@ -7,13 +7,16 @@
 #include "svg/length.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr NameIndex kNonInherited(kNonInheritedNames);
 
 // The least that a record must inherit for its parent's value of that name to reach it. Nothing when none does.
 constexpr std::optional<StyleRecord::Inheritance> InheritanceNeededFor(std::u16string_view name) {
-    if (name == u"width" || name == u"height") {
+    if (name == u"width"sv || name == u"height"sv) {
         return StyleRecord::Inheritance::WithSize;
     }
     return kNonInherited.Find(name) ? std::nullopt : std::optional(StyleRecord::Inheritance::Usual);
@@ -171,7 +174,7 @@ std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) 
         !value && needed && inheritance_ >= *needed) {
         value = parent_->FindProperty(property);
     }
-    const std::u16string_view found = value.value_or(u"");
+    const std::u16string_view found = value.value_or(u""sv);
     properties_[index] = {found.data(), found.size()};
     propertiesPresent_[index] = value.has_value();
     propertiesFound_[index] = true;
@@ -193,10 +196,22 @@ int32_t StyleRecord::GetInteger(std::u16string_view name) const {
     return text ? ParseInt(*text) : 0;
 }
 
+Box StyleRecord::GetBox() const {
+    return {GetLength(u"x"sv), GetLength(u"y"sv), GetLength(u"width"sv), GetLength(u"height"sv)};
+}
+
+bool StyleRecord::IsFillRuleEvenOdd() const {
+    return GetProperty(Property::FillRule) == u"evenodd"sv;
+}
+
+bool StyleRecord::HasFill() const {
+    return GetProperty(Property::Fill) != u"none"sv;
+}
+
 // A width of 0 strokes nothing, although PDF would draw its thinnest line.
 bool StyleRecord::HasStroke() const {
     const std::u16string_view stroke = GetProperty(Property::Stroke);
-    return !stroke.empty() && stroke != u"none" &&
+    return !stroke.empty() && stroke != u"none"sv &&
            GetLength(DefinitionOf(Property::StrokeWidth).name, GetProperty(Property::StrokeWidth)) != 0;
 }
 

@@ -65,13 +65,15 @@ public:
     std::optional<std::u16string_view> FindProperty(Property property) const;
     bool HasValue(std::u16string_view name) const { return FindValue(name).has_value(); }
     // Empty when there is none.
-    std::u16string_view GetValue(std::u16string_view name) const { return FindValue(name).value_or(u""); }
+    std::u16string_view GetValue(std::u16string_view name) const {
+        return FindValue(name).value_or(std::u16string_view(u"", 0));  // Of a known length, as a literal is not.
+    }
     // The initial value when there is none.
     std::u16string_view GetProperty(Property property) const;
     // `text` as a length of the named property, or the record's own value when `text` is empty. 0 when there is none.
     float GetLength(std::u16string_view name, std::u16string_view text = {}) const;
     // The lengths x, y, width and height.
-    Box GetBox() const { return {GetLength(u"x"), GetLength(u"y"), GetLength(u"width"), GetLength(u"height")}; }
+    Box GetBox() const;
     // 0 when there is none. An unreadable value ends the export.
     int32_t GetInteger(std::u16string_view name) const;
 
@@ -88,8 +90,8 @@ public:
         return inheritance_ != Inheritance::None && (declaredProperties_ & properties).none();
     }
 
-    bool IsFillRuleEvenOdd() const { return GetProperty(Property::FillRule) == u"evenodd"; }
-    bool HasFill() const { return GetProperty(Property::Fill) != u"none"; }
+    bool IsFillRuleEvenOdd() const;
+    bool HasFill() const;
     bool HasStroke() const;
     // The element's own transform, if it has one.
     std::optional<Matrix> Transform() const;
