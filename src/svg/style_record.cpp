@@ -121,7 +121,8 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, In
     }
 }
 
-uint64_t StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
+// Inlined into the loops over an element's declarations: a call for each attribute cost more than the lookup.
+[[gnu::always_inline]] inline uint64_t StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
     const std::optional<Property> property = PropertyNamed(name);
     if (!property) {
         return NameBit(name);
