@@ -161,12 +161,8 @@ std::optional<std::u16string_view> StyleRecord::FindOtherValue(std::u16string_vi
     return value;
 }
 
-std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) const {
+std::optional<std::u16string_view> StyleRecord::FindPropertyFirstTime(Property property) const {
     const auto index = static_cast<size_t>(property);
-    if (propertiesFound_[index]) {
-        const Slot slot = properties_[index];
-        return propertiesPresent_[index] ? std::optional(std::u16string_view(slot.data, slot.size)) : std::nullopt;
-    }
     std::optional<std::u16string_view> value;
     if (declaredProperties_[index]) {
         value = std::u16string_view(properties_[index].data, properties_[index].size);

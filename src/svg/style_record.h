@@ -62,7 +62,15 @@ public:
         return (otherNames_ & bit) != 0 ? FindOtherValue(name, bit) : std::nullopt;
     }
     // The same for a property, looked up once for each record and then kept.
-    std::optional<std::u16string_view> FindProperty(Property property) const;
+    std::optional<std::u16string_view> FindProperty(Property property) const {
+        // Most lookups are of a property that the record has found before, and are answered without a call.
+        const auto index = static_cast<size_t>(property);
+        if (!propertiesFound_[index]) {
+            return FindPropertyFirstTime(property);
+        }
+        const Slot slot = properties_[index];
+        return propertiesPresent_[index] ? std::optional(std::u16string_view(slot.data, slot.size)) : std::nullopt;
+    }
     bool HasValue(std::u16string_view name) const { return FindValue(name).has_value(); }
     // Empty when there is none.
     std::u16string_view GetValue(std::u16string_view name) const {
@@ -105,6 +113,8 @@ private:
     // Puts a declaration into the slot of the property of that name, over what an earlier one put there. Gives 0, or
     // for a name that no property has, its bit.
     uint64_t Declare(std::u16string_view name, std::u16string_view value);
+    // Looks the property up here and in the ancestors that it inherits from, and keeps what it finds.
+    std::optional<std::u16string_view> FindPropertyFirstTime(Property property) const;
     // What the element declares under a name that no property has, of which `bit` is the bit.
     std::optional<std::u16string_view> FindOther(std::u16string_view name, uint64_t bit) const;
     // The same here or up the ancestors that it inherits from.
