@@ -42,10 +42,17 @@ std::string ToLiteralString(std::string_view bytes) {
 
 std::string ToUtf16BE(std::u16string_view text) {
     text = text.substr(0, text.find(u'\0'));
-    std::string bytes = text.empty() ? "" : "\xFE\xFF";
+    if (text.empty()) {
+        return "";
+    }
+    // Sized once and filled in place, rather than grown by a byte at a time.
+    std::string bytes(2 + 2 * text.size(), '\0');
+    char* at = bytes.data();
+    *at++ = '\xFE';
+    *at++ = '\xFF';
     for (const char16_t unit : text) {
-        bytes += static_cast<char>(unit >> 8);
-        bytes += static_cast<char>(unit);
+        *at++ = static_cast<char>(unit >> 8);
+        *at++ = static_cast<char>(unit);
     }
     return bytes;
 }

@@ -210,6 +210,8 @@ TEST(Syntax, EscapesNamesAndStrings) {
         EXPECT_EQ(ToLiteralString(bytes), "(" + escaped + ")");
     }
     EXPECT_EQ(ToUtf16BE(u"\0a"s), "");
+    EXPECT_EQ(ToUtf16BE(u""), "");
+    EXPECT_EQ(ToUtf16BE(u"A\u00E9\U0001F600\0b"s), "\xFE\xFF\0A\0\xE9\xD8\x3D\xDE\x00"s);
 }
 
 TEST(Languages, HaveTheirTags) {
