@@ -138,7 +138,7 @@ TEST(Text, TakesTheFirstInstalledFamilyInTheStyleAskedFor) {
 // A request like an earlier one takes that one's font, and any difference in family, style or scaling a font of its
 // own, also after more requests than are remembered.
 TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
-    const std::pair<const char*, const char*> rows[] = {
+    std::vector<std::pair<std::string, std::string>> rows = {
         {"Arial", ""},
         {"Arial", R"(font-size="500")"},
         {"Arial", R"(font-weight="bold")"},
@@ -148,20 +148,20 @@ TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
         {"Arial", ""},
         {"Courier New", ""},
         {"Arial", ""},
-        {"Arial, a", R"(font-weight="bold")"},
-        {"Arial, b", ""},
-        {"Arial, c", R"(font-weight="bold")"},
-        {"Arial, d", ""},
-        {"Arial, e", R"(font-weight="bold")"},
-        {"Arial, f", ""},
-        {"Arial, g", R"(font-weight="bold")"},
-        {"Arial, h", ""},
-        {"Arial", R"(font-weight="bold")"},
-        {"Arial", ""},
     };
+    std::vector<std::string> expected = {"/F1", "/F1", "/F2", "/F1", "/F3", "/F1 Tz", "/F1", "/F4", "/F1"};
+    // Families of their own, bold and regular by turns: more than the fonts that are kept at hand. Then the first two
+    // styles again.
+    for (char letter = 'a'; letter <= 'p'; ++letter) {
+        rows.emplace_back(std::string("Arial, ") + letter, letter % 2 == 1 ? R"(font-weight="bold")" : "");
+    }
+    rows.insert(rows.end(), {{"Arial", R"(font-weight="bold")"}, {"Arial", ""}});
+    for (int pair = 0; pair < 9; ++pair) {
+        expected.insert(expected.end(), {"/F2", "/F1"});
+    }
     std::string body;
     for (const auto& [family, attributes] : rows) {
-        body += Text(std::string(R"(x="0" )") + attributes, "a", family);
+        body += Text(R"(x="0" )" + attributes, "a", family);
     }
     std::vector<std::string> fonts;
     const std::string content = ExportPage(body).Content();
@@ -170,8 +170,7 @@ TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
         const std::string object = content.substr(at, end - at);
         fonts.push_back(object.substr(3, object.find(' ') - 3) + (object.find("Tz") != std::string::npos ? " Tz" : ""));
     }
-    EXPECT_THAT(fonts, testing::ElementsAre("/F1", "/F1", "/F2", "/F1", "/F3", "/F1 Tz", "/F1", "/F4", "/F1", "/F2",
-                                            "/F1", "/F2", "/F1", "/F2", "/F1", "/F2", "/F1", "/F2", "/F1"));
+    EXPECT_EQ(fonts, expected);
 }
 
 // Texts that declare nothing of their font share what the first of them asked for.
