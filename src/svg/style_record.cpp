@@ -123,11 +123,16 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, In
 
 // Inlined into the loops over an element's declarations: a call for each attribute cost more than the lookup.
 [[gnu::always_inline]] inline uint64_t StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
-    const std::optional<Property> property = PropertyNamed(name);
-    if (!property) {
+    if (name.empty()) {
         return NameBit(name);
     }
-    const auto index = static_cast<size_t>(*property);
+    // One hash serves the lookup and, for a name that no property has, its bit.
+    const size_t hash = HashName(name);
+    const std::optional<size_t> row = kProperties.Find(name, hash);
+    if (!row) {
+        return BitOfHash(hash);
+    }
+    const size_t index = *row;
     properties_[index] = {value.data(), value.size()};
     declaredProperties_.set(index);
     return 0;

@@ -106,9 +106,8 @@ public:
 
 private:
     // One of 64 bits for each name, shared by many.
-    static constexpr uint64_t NameBit(std::u16string_view name) {
-        return name.empty() ? 1 : uint64_t{1} << HashName(name) % 64;
-    }
+    static constexpr uint64_t NameBit(std::u16string_view name) { return name.empty() ? 1 : BitOfHash(HashName(name)); }
+    static constexpr uint64_t BitOfHash(size_t hash) { return uint64_t{1} << hash % 64; }
 
     // Puts a declaration into the slot of the property of that name, over what an earlier one put there. Gives 0, or
     // for a name that no property has, its bit.
