@@ -138,7 +138,9 @@ void PDFExporter::WriteTextState(const TextState& state, TwipPoint position) {
 }
 
 void PDFExporter::EndTextObject() {
-    if (content_.textObjectOpen) {
+    if (content_.textObjectOpen && content_.simulation == Simulation()) {
+        ContentWrite("] TJ\nET\n");  // Mostly there is no simulation to undo, and the end goes in at once.
+    } else if (content_.textObjectOpen) {
         ContentWrite("] TJ\n");
         ContentWrite(content_.simulation.bold ? "0 Tr\n" : "");
         ContentWrite(content_.simulation.scaled ? "100 Tz\n" : "");

@@ -135,6 +135,24 @@ TEST(Text, TakesTheFirstInstalledFamilyInTheStyleAskedFor) {
     }
 }
 
+// A text object undoes what it simulated, and nothing else, before it ends.
+TEST(Text, EndsItsObjectByUndoingTheSimulation) {
+    const std::tuple<const char*, const char*, const char*> rows[] = {
+        {"Arial", "", "] TJ\nET\n"},
+        {"Arial", R"(font-weight="bold")", "] TJ\nET\n"},
+        {"Arial", R"(characterScaling="80")", "] TJ\n100 Tz\nET\n"},
+        {"WenQuanYi Micro Hei", R"(font-style="italic")", "] TJ\nET\n"},
+        {"WenQuanYi Micro Hei", R"(font-weight="bold" font-style="italic")", "] TJ\n0 Tr\nET\n"},
+        {"WenQuanYi Micro Hei", R"(font-weight="bold" characterScaling="120")", "] TJ\n0 Tr\n100 Tz\nET\n"},
+    };
+    for (const auto& [family, attributes, end] : rows) {
+        const std::string content = ExportPage(Text(R"(x="0" )" + std::string(attributes), "a", family)).Content();
+        const size_t at = content.find("] TJ");
+        ASSERT_NE(at, std::string::npos) << attributes;
+        EXPECT_EQ(content.substr(at, content.find("ET\n", at) + 3 - at), end) << family << " " << attributes;
+    }
+}
+
 // A request like an earlier one takes that one's font, and any difference in family, style or scaling a font of its
 // own, also after more requests than are remembered.
 TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
