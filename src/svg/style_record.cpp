@@ -148,11 +148,17 @@ std::optional<std::u16string_view> StyleRecord::FindOther(std::u16string_view na
 }
 
 std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view name) const {
-    // A property's slot gives what the lookup below would find.
-    if (const std::optional<Property> property = PropertyNamed(name)) {
-        return FindProperty(*property);
+    if (name.empty()) {
+        return FindOtherValue(name);
     }
-    return FindOtherValue(name);
+    // One hash serves the lookup of the property and, for a name that no property has, its bit. A property's slot
+    // gives what the lookup of another name would find.
+    const size_t hash = HashName(name);
+    if (const std::optional<size_t> row = kProperties.Find(name, hash)) {
+        return FindProperty(static_cast<Property>(*row));
+    }
+    const uint64_t bit = BitOfHash(hash);
+    return (otherNames_ & bit) != 0 ? FindOtherValue(name, bit) : std::nullopt;
 }
 
 std::optional<std::u16string_view> StyleRecord::FindOtherValue(std::u16string_view name, uint64_t bit) const {
