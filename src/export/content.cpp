@@ -4,6 +4,9 @@
 #include "export/exporter.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr int32_t kLargestByte = 255;
@@ -88,11 +91,11 @@ void PDFExporter::WriteDashPattern(std::span<const float> dashes, float phase) {
 }
 
 void PDFExporter::WriteLineCap(std::u16string_view cap) {
-    ContentWrite(cap == u"round" ? "1 J\r" : cap == u"square" ? "2 J\r" : "0 J\r");
+    ContentWrite(cap == u"round"sv ? "1 J\r" : cap == u"square"sv ? "2 J\r" : "0 J\r");
 }
 
 void PDFExporter::WriteLineJoin(std::u16string_view join) {
-    ContentWrite(join == u"round" ? "1 j\r" : join == u"bevel" ? "2 j\r" : "0 j\r");
+    ContentWrite(join == u"round"sv ? "1 j\r" : join == u"bevel"sv ? "2 j\r" : "0 j\r");
 }
 
 void PDFExporter::WriteLineWidth(float width) {
@@ -135,7 +138,9 @@ void PDFExporter::WriteTextState(const TextState& state, TwipPoint position) {
 }
 
 void PDFExporter::EndTextObject() {
-    if (content_.textObjectOpen) {
+    if (content_.textObjectOpen && content_.simulation == Simulation()) {
+        ContentWrite("] TJ\nET\n");  // Mostly there is no simulation to undo, and the end goes in at once.
+    } else if (content_.textObjectOpen) {
         ContentWrite("] TJ\n");
         ContentWrite(content_.simulation.bold ? "0 Tr\n" : "");
         ContentWrite(content_.simulation.scaled ? "100 Tz\n" : "");

@@ -1,15 +1,11 @@
 #include "export/output_buffer.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "export/file_io.h"
 
 namespace qd {
 namespace {
 
 constexpr size_t kInitialSize = 100000;
-constexpr size_t kReserve = 1000;
 constexpr uint32_t kResizeFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 }  // namespace
@@ -25,7 +21,7 @@ void OutputBuffer::Open(HANDLE file) {
     size_ = kInitialSize;
 }
 
-void OutputBuffer::Write(Bytes data) {
+void OutputBuffer::WriteBeyondRoom(Bytes data) {
     if (data.size() > std::numeric_limits<uint32_t>::max() - Offset()) {
         ThrowError(Result::WriteFailed);
     }
@@ -38,7 +34,7 @@ void OutputBuffer::Write(Bytes data) {
         }
         Grow(data.size());
     }
-    std::ranges::copy(data, base_ + used_);
+    std::copy_n(data.data(), data.size(), base_ + used_);
     used_ += data.size();
 }
 
@@ -50,10 +46,6 @@ void OutputBuffer::Complete() {
         block_.Unlock();
         block_.Resize(used_, kResizeFlags);
     }
-}
-
-bool OutputBuffer::HasRoomFor(size_t count) const {
-    return used_ + count + kReserve < size_;
 }
 
 void OutputBuffer::Grow(size_t count) {

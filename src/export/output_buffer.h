@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "support/global_memory_block.h"
 
 namespace qd {
@@ -13,7 +17,16 @@ public:
     void KeepInMemory() { streamed_ = false; }
 
     // Offsets have 32 bits: a document beyond 4 GB ends the export with Result::WriteFailed.
-    void Write(Bytes data);
+    void Write(Bytes data) {
+        // Most writes are a few bytes of syntax, which go straight in. Copied as a block: as a range, the bytes of a
+        // stream were copied one by one.
+        if (data.size() <= std::numeric_limits<uint32_t>::max() - Offset() && HasRoomFor(data.size())) {
+            std::copy_n(data.data(), data.size(), base_ + used_);
+            used_ += data.size();
+            return;
+        }
+        WriteBeyondRoom(data);
+    }
     // The offset of the next byte in the document.
     uint32_t Offset() const { return static_cast<uint32_t>(flushed_ + used_); }
 
@@ -26,9 +39,13 @@ public:
     HGLOBAL HandOver() { return block_.HandOver(); }
 
 private:
-    bool HasRoomFor(size_t count) const;
+    // What Write() does when the bytes may not fit: checks again, then flushes, grows or fails.
+    void WriteBeyondRoom(Bytes data);
+    bool HasRoomFor(size_t count) const { return used_ + count + kReserve < size_; }
     void Grow(size_t count);
     void Flush();
+
+    static constexpr size_t kReserve = 1000;
 
     HANDLE file_ = INVALID_HANDLE_VALUE;
     bool streamed_ = false;

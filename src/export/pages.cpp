@@ -1,6 +1,9 @@
 #include "export/exporter.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 // In the host's dialect, the root's width and height are its right and bottom edges.
@@ -8,7 +11,7 @@ TwipRect ReadPageBox(const SVGElement& root, const DocumentSettings& document) {
     const auto edge = [&](std::u16string_view name) {
         return root.HasAttribute(name) ? TruncateToInt(ParseFloat(root.GetAttribute(name))) : 0;
     };
-    const TwipRect box = {edge(u"x"), edge(u"y"), edge(u"width"), edge(u"height")};
+    const TwipRect box = {edge(u"x"sv), edge(u"y"sv), edge(u"width"sv), edge(u"height"sv)};
     return box.Width() > 0 && box.Height() > 0 ? box : TwipRect{0, 0, document.pageWidth, document.pageHeight};
 }
 

@@ -19,16 +19,18 @@ std::string EscapePDFName(std::string_view bytes) {
 }
 
 void AppendEscapedBytes(std::string& out, std::string_view bytes) {
-    for (const char c : bytes) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c == '(' || c == ')' || c == '\\' ? "\\" : "";
-            out += c;
+    // The bytes between two that are escaped go in together: most strings have none to escape.
+    size_t plain = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || c == '\r' || c == '(' || c == ')' || c == '\\') {
+            out.append(bytes.substr(plain, i - plain));
+            out += '\\';
+            out += c == '\n' ? 'n' : c == '\r' ? 'r' : c;
+            plain = i + 1;
         }
     }
+    out.append(bytes.substr(plain));
 }
 
 std::string ToLiteralString(std::string_view bytes) {
@@ -40,10 +42,17 @@ std::string ToLiteralString(std::string_view bytes) {
 
 std::string ToUtf16BE(std::u16string_view text) {
     text = text.substr(0, text.find(u'\0'));
-    std::string bytes = text.empty() ? "" : "\xFE\xFF";
+    if (text.empty()) {
+        return "";
+    }
+    // Sized once and filled in place, rather than grown by a byte at a time.
+    std::string bytes(2 + 2 * text.size(), '\0');
+    char* at = bytes.data();
+    *at++ = '\xFE';
+    *at++ = '\xFF';
     for (const char16_t unit : text) {
-        bytes += static_cast<char>(unit >> 8);
-        bytes += static_cast<char>(unit);
+        *at++ = static_cast<char>(unit >> 8);
+        *at++ = static_cast<char>(unit);
     }
     return bytes;
 }

@@ -29,9 +29,10 @@ private:
     };
 
     std::string_view operation_;
-    // Three, since shapes that alternate between a colour and "none" would push the previous colour out of two. The
-    // slots stay where they are, and the one used longest ago is written over.
-    std::array<Written, 3> recent_;
+    // Six: shapes that alternate between a colour and "none" would push the previous colour out of two, and a page's
+    // few colours, or a chart's, come back again and again. The slots stay where they are, and the one used longest
+    // ago is written over.
+    std::array<Written, 6> recent_;
     uint64_t uses_ = 0;
 };
 

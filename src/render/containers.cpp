@@ -3,6 +3,9 @@
 #include "export/exporter.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 std::optional<float> FindNumber(const StyleRecord& style, std::u16string_view name) {
@@ -40,9 +43,10 @@ void PDFExporter::BeginViewport() {
     if (walk_.InsideViewport()) {
         StyleRecord& style = Style();
         const Box& outer = walk_.open[walk_.open.size() - 2].style.viewBox;
-        const float width = FindNumber(style, u"width").value_or(outer.width);
-        const float height = FindNumber(style, u"height").value_or(outer.height);
-        ApplyTransform(Matrix::Translation({FindNumber(style, u"x").value_or(0), FindNumber(style, u"y").value_or(0)}));
+        const float width = FindNumber(style, u"width"sv).value_or(outer.width);
+        const float height = FindNumber(style, u"height"sv).value_or(outer.height);
+        ApplyTransform(
+            Matrix::Translation({FindNumber(style, u"x"sv).value_or(0), FindNumber(style, u"y"sv).value_or(0)}));
         if (!walk_.Top().ownViewBox) {
             style.viewBox = {0, 0, width, height};
         } else if (style.viewBox.width <= 0 || style.viewBox.height <= 0) {
@@ -56,8 +60,8 @@ void PDFExporter::BeginViewport() {
         walk_.pageWidth = pages_.current->box.Width();
         walk_.pageHeight = pages_.current->box.Height();
     }
-    walk_.pageHeight = FindNumber(Style(), u"height").value_or(walk_.pageHeight);
-    walk_.pageWidth = FindNumber(Style(), u"width").value_or(walk_.pageWidth);
+    walk_.pageHeight = FindNumber(Style(), u"height"sv).value_or(walk_.pageHeight);
+    walk_.pageWidth = FindNumber(Style(), u"width"sv).value_or(walk_.pageWidth);
     if (walk_.AtRoot()) {
         walk_.rootHeight = walk_.pageHeight;
     }
@@ -68,20 +72,20 @@ void PDFExporter::BeginViewport() {
 void PDFExporter::BeginGroup(SVGElement& group) {
     ApplyOwnTransform();
     walk_.definitions.CollectDefs(group);
-    const std::u16string_view purpose = Style().GetValue(u"purpose");
-    if (purpose == u"SignatureField") {
+    const std::u16string_view purpose = Style().GetValue(u"purpose"sv);
+    if (purpose == u"SignatureField"sv) {
         AddSignatureField();
-    } else if (purpose == u"FormField") {
+    } else if (purpose == u"FormField"sv) {
         AddFormField();
     }
     ApplyPaintStyle();
 }
 
 void PDFExporter::EndGroup() {
-    const std::u16string_view purpose = Style().GetValue(u"purpose");
-    if (purpose == u"SignatureField") {
+    const std::u16string_view purpose = Style().GetValue(u"purpose"sv);
+    if (purpose == u"SignatureField"sv) {
         EndSignatureField();
-    } else if (purpose == u"FormField") {
+    } else if (purpose == u"FormField"sv) {
         EndFormField();
     }
 }
@@ -89,8 +93,8 @@ void PDFExporter::EndGroup() {
 void PDFExporter::BeginSymbol() {
     walk_.insideSymbol = true;
     const Box viewBox = Style().viewBox;
-    const std::optional<float> givenWidth = FindNumber(Style(), u"width");
-    const std::optional<float> givenHeight = FindNumber(Style(), u"height");
+    const std::optional<float> givenWidth = FindNumber(Style(), u"width"sv);
+    const std::optional<float> givenHeight = FindNumber(Style(), u"height"sv);
     if (viewBox.width <= 0 || viewBox.height <= 0) {
         walk_.Top().drawsChildren = false;
         return;

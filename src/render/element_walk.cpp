@@ -8,6 +8,9 @@
 
 namespace qd {
 
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
+
 // What the walk does for elements of one name, besides what it does for all.
 struct ElementSteps {
     using Step = void (*)(PDFExporter& pdf, SVGElement& element);
@@ -100,11 +103,15 @@ void PDFExporter::RenderElement(const SVGElementPtr& element, bool referenced) {
 }
 
 void PDFExporter::ProcessElement(const SVGElementPtr& element, bool referenced) {
-    walk_.definitions.RegisterId(element);
-    if (element->GetName() == u"use") {
+    if (element->GetName() == u"use"sv) {
         PrepareUse(*element);
     }
     PushComputedStyle(walk_, *element, referenced);
+    // Once the record is made, whose bits tell at once that most elements have no id; before any step looks one up.
+    constexpr std::u16string_view kId = u"id";  // A constant, whose bit is worked out in compiling.
+    if (const SVGAttribute* id = Style().FindOtherAttribute(kId)) {
+        walk_.definitions.RegisterId(id->value, element);
+    }
     if (Style().HasAttribute(Property::ClipPath)) {
         ApplyClipPath();
     }

@@ -4,6 +4,9 @@
 #include "support/text.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr std::pair<std::u16string_view, std::u16string_view> kGenericFamilies[] = {
@@ -27,7 +30,7 @@ std::optional<int32_t> TakePixelSize(std::u16string& text) {
     constexpr std::u16string_view kUnit = u"px";
     for (size_t unit = text.find(kUnit); unit != std::u16string::npos; unit = text.find(kUnit, unit + 1)) {
         const std::u16string_view before = std::u16string_view(text).substr(0, unit);
-        const size_t digits = TrimRight(before, u"0123456789").size();
+        const size_t digits = TrimRight(before, u"0123456789"sv).size();
         if (digits < unit) {
             const std::optional<int32_t> size = TryParseInt(before.substr(digits));
             if (size) {
@@ -63,9 +66,9 @@ void ReadFontRequest(const StyleRecord& style, FontRequest& request, SharedFont&
     const std::u16string_view slant = style.GetProperty(Property::FontStyle);
     const std::u16string_view weight = style.GetProperty(Property::FontWeight);
     request.family = style.GetProperty(Property::FontFamily);
-    request.size = TruncateToInt(style.GetLength(u"font-size", style.GetProperty(Property::FontSize)));
-    request.bold = weight == u"bold" || weight == u"bolder";
-    request.italic = slant == u"italic" || slant == u"oblique";
+    request.size = TruncateToInt(style.GetLength(u"font-size"sv, style.GetProperty(Property::FontSize)));
+    request.bold = weight == u"bold"sv || weight == u"bolder"sv;
+    request.italic = slant == u"italic"sv || slant == u"oblique"sv;
     request.characterScaling = 0;
     if (shorthand) {
         ParseFontShorthand(*shorthand, request);
@@ -83,10 +86,10 @@ void ReadFontRequest(const StyleRecord& style, FontRequest& request, SharedFont&
 
 void ParseFontShorthand(std::u16string_view value, FontRequest& request) {
     std::u16string rest(value);
-    request.bold = RemoveFirst(rest, u"bold") || request.bold;
-    request.italic = RemoveFirst(rest, u"italic") || request.italic;
+    request.bold = RemoveFirst(rest, u"bold"sv) || request.bold;
+    request.italic = RemoveFirst(rest, u"italic"sv) || request.italic;
     request.size = TakePixelSize(rest).value_or(request.size);
-    request.family = TrimLeft(rest, u" ");
+    request.family = TrimLeft(rest, u" "sv);
 }
 
 std::u16string_view FamilyList::TakeFace() {

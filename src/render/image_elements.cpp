@@ -7,16 +7,19 @@
 #include "support/text.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 std::optional<int> ReadQuality(const StyleRecord& style) {
     constexpr int kBest = 100;
-    const int quality = style.GetInteger(u"compressionQuality");
+    const int quality = style.GetInteger(u"compressionQuality"sv);
     return quality >= 1 && quality <= kBest ? std::optional(quality) : std::nullopt;
 }
 
 ImageRecord ReadPicture(const StyleRecord& style, ImageKind kind) {
-    return {.kind = kind, .source = PictureSource(style.GetValue(u"href")), .quality = ReadQuality(style)};
+    return {.kind = kind, .source = PictureSource(style.GetValue(u"href"sv)), .quality = ReadQuality(style)};
 }
 
 // Makes the picture's unit square fill the box, upright on a page whose y axis points down.
@@ -50,8 +53,8 @@ BoundingBox PDFExporter::FigureBounds(const Matrix& placement, const Box& box) c
 
 void PDFExporter::RenderFigure() {
     const Box box = Style().GetBox();
-    const int32_t imageId = Style().GetInteger(u"imageID");
-    const std::optional<ImageKind> kind = ImageKindOf(Style().GetValue(u"href"));
+    const int32_t imageId = Style().GetInteger(u"imageID"sv);
+    const std::optional<ImageKind> kind = ImageKindOf(Style().GetValue(u"href"sv));
     if (!kind) {
         WritePlaceholderImage(*this);
         return;
@@ -68,7 +71,7 @@ void PDFExporter::RenderFigure() {
 }
 
 void PDFExporter::RenderImage() {
-    const std::optional<ImageKind> kind = ImageKindOf(Style().GetValue(u"href"));
+    const std::optional<ImageKind> kind = ImageKindOf(Style().GetValue(u"href"sv));
     if (kind && kind != ImageKind::Emf) {
         images_.formImages.push_back(ReadPicture(Style(), *kind));
         PaintPicture(*this, images_.formImages.size() - 1, Style().GetBox());

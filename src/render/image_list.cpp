@@ -6,17 +6,20 @@
 
 namespace qd {
 
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
+
 std::optional<ImageKind> ImageKindOf(std::u16string_view source) {
     const auto startsWith = [&](std::u16string_view prefix) {
         return EqualsNoCaseW(source.substr(0, prefix.size()), prefix);
     };
-    if (startsWith(u"data:image/png")) {
+    if (startsWith(u"data:image/png"sv)) {
         return ImageKind::Png;
     }
-    if (startsWith(u"data:image/jpeg")) {
+    if (startsWith(u"data:image/jpeg"sv)) {
         return ImageKind::Jpeg;
     }
-    return startsWith(u"data:image/emf") ? std::optional(ImageKind::Emf) : std::nullopt;
+    return startsWith(u"data:image/emf"sv) ? std::optional(ImageKind::Emf) : std::nullopt;
 }
 
 Sha1Digest ImageList::RecentDigests::Of(Bytes source) {

@@ -5,6 +5,9 @@
 #include "support/text.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 // The bits that matter in "fieldFlags" and in "exFieldFlags".
@@ -16,7 +19,7 @@ FieldKind ReadFieldKind(const StyleRecord& style) {
                                                                     {u"FT_COMBOBOX", FieldKind::ComboBox},
                                                                     {u"FT_FORMTEXT", FieldKind::Text},
                                                                     {u"FT_DATE", FieldKind::Date}};
-    const std::u16string_view type = style.GetValue(u"formFieldType");
+    const std::u16string_view type = style.GetValue(u"formFieldType"sv);
     for (const auto& [name, kind] : kKinds) {
         if (type == name) {
             return kind;
@@ -27,7 +30,7 @@ FieldKind ReadFieldKind(const StyleRecord& style) {
 
 // A value that is no byte has no flags.
 bool HasFlag(const StyleRecord& style, std::u16string_view name, int32_t flag) {
-    const int32_t flags = ParseInt(style.FindValue(name).value_or(u"0"));
+    const int32_t flags = ParseInt(style.FindValue(name).value_or(u"0"sv));
     return std::in_range<uint8_t>(flags) && (flags & flag) != 0;
 }
 
@@ -41,7 +44,7 @@ TwipRect ReadFieldBounds(std::u16string_view text) {
     std::vector<int32_t> edges;
     while (const std::optional<int32_t> edge = TryParseInt(text)) {
         edges.push_back(*edge);
-        text = TrimLeft(TrimLeft(text).substr(1), u"0123456789");
+        text = TrimLeft(TrimLeft(text).substr(1), u"0123456789"sv);
     }
     return RectOf(edges);
 }
@@ -58,20 +61,20 @@ TwipRect ReadSignatureBounds(std::u16string_view text) {
 }  // namespace
 
 void PDFExporter::AddLink(const SVGElement& element) {
-    const std::u16string_view name = element.GetAttribute(u"linkType");
-    const LinkType type = name == u"FT_INTERNALLINK"   ? LinkType::Internal
-                          : name == u"FT_EXTERNALLINK" ? LinkType::External
-                                                       : LinkType::Unknown;
-    BeginLink(type, element.GetAttribute(u"targetName"), element.GetAttribute(u"description"));
+    const std::u16string_view name = element.GetAttribute(u"linkType"sv);
+    const LinkType type = name == u"FT_INTERNALLINK"sv   ? LinkType::Internal
+                          : name == u"FT_EXTERNALLINK"sv ? LinkType::External
+                                                         : LinkType::Unknown;
+    BeginLink(type, element.GetAttribute(u"targetName"sv), element.GetAttribute(u"description"sv));
 }
 
 void PDFExporter::AddLinkTarget(const SVGElement& element) {
-    const std::u16string_view text = element.GetAttribute(u"position");
+    const std::u16string_view text = element.GetAttribute(u"position"sv);
     TwipPoint position;
     if (const size_t blank = text.find(u' '); blank != std::u16string_view::npos) {
         position = {ParseInt(text.substr(0, blank)), ParseInt(text.substr(blank + 1))};
     }
-    AddBookmark(position, element.GetAttribute(u"name"));
+    AddBookmark(position, element.GetAttribute(u"name"sv));
 }
 
 void PDFExporter::AddFormField() {
@@ -82,12 +85,12 @@ void PDFExporter::AddFormField() {
     }
     BeginFormField({
         .kind = ReadFieldKind(style),
-        .restricted = HasFlag(style, u"fieldFlags", kRestrictedFlag),
-        .readOnly = HasFlag(style, u"exFieldFlags", kReadOnlyFlag),
-        .bounds = ReadFieldBounds(style.GetValue(u"bounds")),
-        .name = std::u16string(style.GetValue(u"name")),
-        .typeData = std::u16string(style.GetValue(u"typeData")),
-        .description = std::u16string(style.GetValue(u"description")),
+        .restricted = HasFlag(style, u"fieldFlags"sv, kRestrictedFlag),
+        .readOnly = HasFlag(style, u"exFieldFlags"sv, kReadOnlyFlag),
+        .bounds = ReadFieldBounds(style.GetValue(u"bounds"sv)),
+        .name = std::u16string(style.GetValue(u"name"sv)),
+        .typeData = std::u16string(style.GetValue(u"typeData"sv)),
+        .description = std::u16string(style.GetValue(u"description"sv)),
     });
 }
 
@@ -96,9 +99,9 @@ void PDFExporter::AddSignatureField() {
         return;
     }
     const StyleRecord& style = Style();
-    const std::optional<std::u16string_view> bounds = style.FindValue(u"bounds");
-    BeginSignatureField(bounds ? ReadSignatureBounds(*bounds) : TwipRect(), style.GetValue(u"name"),
-                        style.GetValue(u"infoData"));
+    const std::optional<std::u16string_view> bounds = style.FindValue(u"bounds"sv);
+    BeginSignatureField(bounds ? ReadSignatureBounds(*bounds) : TwipRect(), style.GetValue(u"name"sv),
+                        style.GetValue(u"infoData"sv));
 }
 
 }  // namespace qd

@@ -12,6 +12,9 @@
 #include "svg/number_list.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr uint8_t kOpaque = 255;
@@ -20,7 +23,7 @@ constexpr uint8_t kOpaque = 255;
 // value of the property. `factor` keeps track of that.
 std::optional<uint8_t> TakeAlpha(const StyleRecord& style, Property property, float& factor) {
     const std::u16string_view name = DefinitionOf(property).name;
-    const std::u16string_view text = style.FindProperty(property).value_or(u"");
+    const std::u16string_view text = style.FindProperty(property).value_or(u""sv);
     if (text.empty()) {
         return std::nullopt;
     }
@@ -76,7 +79,7 @@ ColorTriple ParsePaintColor(std::u16string_view text) {
 std::vector<float> ParseDashes(std::u16string_view text, const Box& viewport) {
     std::vector<float> dashes;
     for (std::u16string_view entry = TakeNumber(text); !entry.empty(); entry = TakeNumber(text)) {
-        dashes.push_back(ConvertLength(TrimLeft(entry, u"+-"), 0, viewport) / kTwipsPerPoint);
+        dashes.push_back(ConvertLength(TrimLeft(entry, u"+-"sv), 0, viewport) / kTwipsPerPoint);
     }
     return dashes;
 }
@@ -87,7 +90,7 @@ float LengthInPoints(const StyleRecord& style, Property property) {
 
 void ApplyDashes(PDFExporter& pdf, StyleRecord& style) {
     const std::u16string_view dashes = style.GetProperty(Property::StrokeDasharray);
-    if (dashes == u"none") {
+    if (dashes == u"none"sv) {
         if (std::exchange(style.dashed, false)) {
             pdf.WriteDashPattern({}, 0);
         }

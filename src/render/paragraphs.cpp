@@ -1,6 +1,9 @@
 #include "export/exporter.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 // 0 is body text. A level that is no heading's either leaves the type as it was.
@@ -17,9 +20,9 @@ PDFStructType TypeOfLevel(int32_t structureLevel, PDFStructType current) {
 
 void PDFExporter::BeginParagraph(const SVGElement& element) {
     StructPosition& position = structure_.position;
-    position.number = ParseInt(element.GetAttribute(u"number"));
-    position.textPart = ParseInt(element.GetAttribute(u"textPart"));
-    const SVGAttribute* listLevel = element.FindAttribute(u"listLevel");
+    position.number = ParseInt(element.GetAttribute(u"number"sv));
+    position.textPart = ParseInt(element.GetAttribute(u"textPart"sv));
+    const SVGAttribute* listLevel = element.FindAttribute(u"listLevel"sv);
     position.listLevel = listLevel != nullptr ? ParseInt(listLevel->value) : 0;
     if (!IsTagged()) {
         return;
@@ -27,7 +30,7 @@ void PDFExporter::BeginParagraph(const SVGElement& element) {
     if (listLevel == nullptr) {
         structure_.tree->CloseLists();
     }
-    position.type = TypeOfLevel(ParseInt(element.GetAttribute(u"structureLevel")), position.type);
+    position.type = TypeOfLevel(ParseInt(element.GetAttribute(u"structureLevel"sv)), position.type);
     structure_.tree->BeginParagraph(position);
 }
 
@@ -36,7 +39,7 @@ void PDFExporter::EndParagraph() {
 }
 
 void PDFExporter::BeginLanguage(const SVGElement& element) {
-    structure_.runLanguage = static_cast<LanguageId>(ParseInt(element.GetAttribute(u"languageID")));
+    structure_.runLanguage = static_cast<LanguageId>(ParseInt(element.GetAttribute(u"languageID"sv)));
     if (IsLanguage(structure_.runLanguage) && !IsLanguage(document_.language)) {
         document_.language = structure_.runLanguage;
     }

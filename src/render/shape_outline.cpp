@@ -8,6 +8,9 @@
 #include "svg/shapes.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 // Each handler gives its shape's path, with every point mapped by the matrix if there is one.
@@ -19,25 +22,27 @@ Point GetPoint(const StyleRecord& style, std::u16string_view x, std::u16string_v
 
 std::string RenderRect(const StyleRecord& style, const Mapping& mapping) {
     const Box box = style.GetBox();
-    const bool hasRx = style.HasValue(u"rx");
-    const bool hasRy = style.HasValue(u"ry");
+    const bool hasRx = style.HasValue(u"rx"sv);
+    const bool hasRy = style.HasValue(u"ry"sv);
     if (hasRx || hasRy) {
-        const Point radii = GetPoint(style, hasRx ? u"rx" : u"ry", hasRy ? u"ry" : u"rx");
+        const Point radii = GetPoint(style, hasRx ? u"rx"sv : u"ry"sv, hasRy ? u"ry"sv : u"rx"sv);
         return RoundedShapeToPDFPath(box, radii, mapping.value_or(Matrix()));
     }
     return mapping ? PointsToPDFPath(RectToPolygon(box, *mapping)) : RectToPDFPath(box);
 }
 
 std::string RenderEllipse(const StyleRecord& style, const Mapping& mapping) {
-    return EllipseToPDFPath(GetPoint(style, u"cx", u"cy"), GetPoint(style, u"rx", u"ry"), mapping.value_or(Matrix()));
+    return EllipseToPDFPath(GetPoint(style, u"cx"sv, u"cy"sv), GetPoint(style, u"rx"sv, u"ry"sv),
+                            mapping.value_or(Matrix()));
 }
 
 std::string RenderCircle(const StyleRecord& style, const Mapping& mapping) {
-    return EllipseToPDFPath(GetPoint(style, u"cx", u"cy"), GetPoint(style, u"r", u"r"), mapping.value_or(Matrix()));
+    return EllipseToPDFPath(GetPoint(style, u"cx"sv, u"cy"sv), GetPoint(style, u"r"sv, u"r"sv),
+                            mapping.value_or(Matrix()));
 }
 
 std::string RenderPath(const StyleRecord& style, const Mapping& mapping) {
-    return PathDataToPDFPathW(style.GetValue(u"d"), mapping.value_or(Matrix()));
+    return PathDataToPDFPathW(style.GetValue(u"d"sv), mapping.value_or(Matrix()));
 }
 
 std::string MappedPoints(const ShapePolygon& polygon, const Mapping& mapping) {
@@ -45,15 +50,15 @@ std::string MappedPoints(const ShapePolygon& polygon, const Mapping& mapping) {
 }
 
 std::string RenderLine(const StyleRecord& style, const Mapping& mapping) {
-    return MappedPoints({{GetPoint(style, u"x1", u"y1"), GetPoint(style, u"x2", u"y2")}}, mapping);
+    return MappedPoints({{GetPoint(style, u"x1"sv, u"y1"sv), GetPoint(style, u"x2"sv, u"y2"sv)}}, mapping);
 }
 
 std::string RenderPolyline(const StyleRecord& style, const Mapping& mapping) {
-    return MappedPoints(ParsePointsW(style.GetValue(u"points")), mapping);
+    return MappedPoints(ParsePointsW(style.GetValue(u"points"sv)), mapping);
 }
 
 std::string RenderPolygon(const StyleRecord& style, const Mapping& mapping) {
-    ShapePolygon polygon = ParsePointsW(style.GetValue(u"points"));
+    ShapePolygon polygon = ParsePointsW(style.GetValue(u"points"sv));
     polygon.closed = true;
     return MappedPoints(polygon, mapping);
 }
@@ -84,7 +89,7 @@ constexpr NameIndex kShapeNames([] {
 [[gnu::noinline]] std::optional<ShapeOutline> OutlineOf(const ShapeHandler& handler, const StyleRecord& style,
                                                         bool applyTransform) {
     const Matrix own = applyTransform ? style.Transform().value_or(Matrix()) : Matrix();
-    if (style.GetProperty(Property::VectorEffect) != u"non-scaling-stroke") {
+    if (style.GetProperty(Property::VectorEffect) != u"non-scaling-stroke"sv) {
         return ShapeOutline{own, handler.render(style, std::nullopt)};
     }
     // The stroke escapes a transform when the points are mapped instead. In the host's dialect a rectangle's stroke

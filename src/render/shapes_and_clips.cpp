@@ -5,6 +5,9 @@
 #include "support/errors.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 // Elements that refer to one another in turn. It ends where a reference would close a cycle.
@@ -43,7 +46,8 @@ const SVGElement* FindClip(const PageDefinitions& definitions, std::u16string_vi
 }
 
 const SVGElement* FindUseTarget(const PageDefinitions& definitions, const SVGElement& use) {
-    const std::u16string_view reference = use.GetAttribute(use.HasAttribute(u"xlink:href") ? u"xlink:href" : u"href");
+    const std::u16string_view reference =
+        use.GetAttribute(use.HasAttribute(u"xlink:href"sv) ? u"xlink:href"sv : u"href"sv);
     return reference.starts_with(u'#') ? definitions.Find(reference.substr(1)).get() : nullptr;
 }
 
@@ -57,10 +61,10 @@ std::optional<ShapeOutline> BuildClipPath(WalkState& walk, const SVGElement& chi
     ReferenceChain chain(walk);
     for (const SVGElement* element = &child; chain.Extend(element);
          element = FindUseTarget(walk.definitions, *element)) {
-        if (element->GetAttribute(u"clip-rule") == u"evenodd") {
+        if (element->GetAttribute(u"clip-rule"sv) == u"evenodd"sv) {
             rule = FillRule::EvenOdd;
         }
-        if (element->GetName() != u"use") {
+        if (element->GetName() != u"use"sv) {
             return BuildShapeOutline(element->GetName(), StyleInClip(walk.Top().style, *element), false);
         }
     }
@@ -100,7 +104,7 @@ void PDFExporter::DrawShape(std::u16string_view name) {
     ApplyPaintStyle();
     ContentWrite(outline->path);
     if (!outline->IsEmpty()) {
-        WritePaintOperator(name != u"line");
+        WritePaintOperator(name != u"line"sv);
     }
     EndMarkedContent();
 }
@@ -111,11 +115,11 @@ void PDFExporter::ApplyClipPath() {
         if (const std::optional<Matrix> transform = style.Transform()) {
             WriteMatrix(*transform);
         }
-        return FindClip(walk_.definitions, style.GetValue(u"clip-path"));
+        return FindClip(walk_.definitions, style.GetValue(u"clip-path"sv));
     };
     ReferenceChain chain(walk_);
     const SVGElement* clip = follow(Style());
-    while (chain.Extend(clip) && clip->HasAttribute(u"clip-path")) {
+    while (chain.Extend(clip) && clip->HasAttribute(u"clip-path"sv)) {
         clip = follow(StyleInClip(Style(), *clip));
     }
     std::for_each(chain.Elements().rbegin(), chain.Elements().rend(),

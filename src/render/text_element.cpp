@@ -10,6 +10,9 @@
 #include "svg/position_list.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 // TruncateToInt, with a shortcut for the floats that an int holds the integer part of.
@@ -21,8 +24,8 @@ int32_t Truncate(float x) {
 // Returns where the text begins, and leaves the steps from each x to the next in `buffers`.
 Point ReadPositions(const StyleRecord& style, TextBuffers& buffers) {
     const auto valueOrZero = [&](std::u16string_view name) {
-        const std::u16string_view value = style.FindOtherValue(name).value_or(u"");
-        return value.empty() ? u"0" : value;
+        const std::u16string_view value = style.FindOtherValue(name).value_or(u""sv);
+        return value.empty() ? u"0"sv : value;
     };
     constexpr std::u16string_view kX = u"x";  // Constants, whose bits are worked out in compiling.
     constexpr std::u16string_view kY = u"y";
@@ -46,9 +49,9 @@ Point ReadPositions(const StyleRecord& style, TextBuffers& buffers) {
 // How far the anchor and the baseline move a text in the font that is selected in `context`.
 Point AlignmentShift(const StyleRecord& style, HDC context, std::u16string_view text, int32_t size) {
     const std::optional<std::u16string_view> anchor = style.FindProperty(Property::TextAnchor);
-    const bool middle = anchor == u"middle";
-    const bool end = anchor == u"end";
-    const bool central = style.FindProperty(Property::DominantBaseline) == u"central";
+    const bool middle = anchor == u"middle"sv;
+    const bool end = anchor == u"end"sv;
+    const bool central = style.FindProperty(Property::DominantBaseline) == u"central"sv;
     if (!middle && !end && !central) {
         return {};
     }
@@ -77,7 +80,7 @@ void PDFExporter::RenderText(const SVGElement& element, StructPosition position)
 
     const Point origin = ReadPositions(Style(), text_);
     const Point shift = AlignmentShift(Style(), Settings().referenceDC, text, request.size);
-    if (const SVGAttribute* meaning = IsTagged() ? element.FindAttribute(u"textMeaning") : nullptr) {
+    if (const SVGAttribute* meaning = IsTagged() ? element.FindAttribute(u"textMeaning"sv) : nullptr) {
         position.textMeaning = ParseInt(meaning->value);
     }
     ApplyPaintStyle();
@@ -113,7 +116,7 @@ void PDFExporter::ChooseFont(FontRequest& request) {
         return;
     }
     std::u16string list = std::move(request.family);
-    request.family = u"Segoe UI Symbol";
+    request.family = u"Segoe UI Symbol"sv;
     if (checkBox && SelectFont(request, true)) {
         return;
     }

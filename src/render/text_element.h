@@ -22,7 +22,8 @@ struct ChosenFont {
 };
 
 // The fonts that the last few requests were given. Pages switch between a few styles all the time, such as regular
-// and bold, so one font would be forgotten as soon as it is used.
+// and bold, so one font would be forgotten as soon as it is used; and a document's body, headings, labels and scripts
+// ask for more than eight.
 class RecentFonts {
 public:
     // Null when no font is known for the families, style and scaling of the request.
@@ -31,7 +32,7 @@ public:
     void Add(ChosenFont chosen);
 
 private:
-    static constexpr size_t kFonts = 8;
+    static constexpr size_t kFonts = 16;
     std::array<ChosenFont, kFonts> fonts_;
     size_t count_ = 0;  // Those filled, from the first.
     size_t next_ = 0;   // The one that the next font takes.

@@ -2,15 +2,18 @@
 #include "render/image_objects.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 // The host's way to show a picture that it draws itself. With a quality, the reference leads to an `image` instead.
 bool IsDrawnPicture(const SVGElement& use) {
-    return use.HasAttribute(u"imageID") && !use.HasAttribute(u"compressionQuality");
+    return use.HasAttribute(u"imageID"sv) && !use.HasAttribute(u"compressionQuality"sv);
 }
 
 SVGElementPtr FindTarget(const PageDefinitions& definitions, const StyleRecord& style) {
-    const std::optional<std::u16string_view> href = style.FindValue(u"href");
+    const std::optional<std::u16string_view> href = style.FindValue(u"href"sv);
     return href ? definitions.Find(href->substr(href->starts_with(u'#') ? 1 : 0)) : nullptr;
 }
 
@@ -35,8 +38,8 @@ Number AttributeOrZero(const SVGElement& element, std::u16string_view name, Numb
 void PDFExporter::PrepareUse(const SVGElement& use) {
     walk_.insideUse = true;
     // The parts of a metafile are drawn inside an image form, where no other offset of a `use` element applies.
-    if (!IsDrawnPicture(use) && use.GetAttribute(u"href").starts_with(u"#QD_I_EMF")) {
-        const Point offset = {AttributeOrZero(use, u"x", ParseFloat), AttributeOrZero(use, u"y", ParseFloat)};
+    if (!IsDrawnPicture(use) && use.GetAttribute(u"href"sv).starts_with(u"#QD_I_EMF"sv)) {
+        const Point offset = {AttributeOrZero(use, u"x"sv, ParseFloat), AttributeOrZero(use, u"y"sv, ParseFloat)};
         if (offset != Point()) {
             WriteMatrix(Matrix::Translation(offset));
         }
@@ -46,7 +49,7 @@ void PDFExporter::PrepareUse(const SVGElement& use) {
 void PDFExporter::ProcessUse(const SVGElement& use) {
     const SVGElementPtr target = FindTarget(walk_.definitions, Style());
     if (!IsDrawnPicture(use)) {
-        if (!content_.collectingForm || use.HasAttribute(u"imageID")) {
+        if (!content_.collectingForm || use.HasAttribute(u"imageID"sv)) {
             PlaceUse();
         }
     } else if (content_.collectingForm) {
@@ -70,18 +73,18 @@ void PDFExporter::FinishUse() {
 
 void PDFExporter::PlaceUse() {
     ApplyOwnTransform();
-    if (Style().HasValue(u"x") || Style().HasValue(u"y")) {
-        ApplyTransform(Matrix::Translation({Style().GetLength(u"x"), Style().GetLength(u"y")}));
+    if (Style().HasValue(u"x"sv) || Style().HasValue(u"y"sv)) {
+        ApplyTransform(Matrix::Translation({Style().GetLength(u"x"sv), Style().GetLength(u"y"sv)}));
     }
     ApplyPaintStyle();
 }
 
 // The page paints the form before its content is known.
 void PDFExporter::BeginImageForm(const SVGElement* target) {
-    const int32_t width = target != nullptr ? AttributeOrZero(*target, u"width", ParseInt) : 0;
-    const int32_t height = target != nullptr ? AttributeOrZero(*target, u"height", ParseInt) : 0;
+    const int32_t width = target != nullptr ? AttributeOrZero(*target, u"width"sv, ParseInt) : 0;
+    const int32_t height = target != nullptr ? AttributeOrZero(*target, u"height"sv, ParseInt) : 0;
     images_.openForm = images_.document.Add({.kind = ImageKind::Form, .width = width, .height = height});
-    const int32_t imageId = Style().GetInteger(u"imageID");
+    const int32_t imageId = Style().GetInteger(u"imageID"sv);
     if (signatureFields_.recording) {
         AddSignatureImage(images_.openForm);
     } else {

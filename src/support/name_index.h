@@ -38,10 +38,14 @@ public:
     // Where the name is in the list. An empty name is nowhere, and so is one that is shorter or longer than all in the
     // list, as "x" and "cy" are among the properties.
     constexpr std::optional<size_t> Find(std::u16string_view name) const {
-        if (name.size() < shortest_ || name.size() > longest_) {
+        return InRange(name) ? Find(name, HashName(name)) : std::nullopt;
+    }
+    // The same for a name that is not empty, whose HashName() the caller has worked out anyway.
+    constexpr std::optional<size_t> Find(std::u16string_view name, size_t hash) const {
+        if (!InRange(name)) {
             return std::nullopt;
         }
-        for (size_t slot = HashName(name) % kSlots; slots_[slot] != kEmpty; slot = (slot + 1) % kSlots) {
+        for (size_t slot = hash % kSlots; slots_[slot] != kEmpty; slot = (slot + 1) % kSlots) {
             // Mostly the slot's own name, which comparing the units as a block settles sooner than one by one.
             if (std::ranges::equal(names_[slots_[slot]], name)) {
                 return slots_[slot];
@@ -51,6 +55,10 @@ public:
     }
 
 private:
+    constexpr bool InRange(std::u16string_view name) const {
+        return name.size() >= shortest_ && name.size() <= longest_;
+    }
+
     static constexpr size_t kSlots = 256;
     static constexpr uint8_t kEmpty = 0xFF;
     static_assert(kNames < kEmpty);

@@ -1,6 +1,9 @@
 #include "svg/definitions.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 bool IsElement(const SVGElementPtr& node, std::u16string_view name) {
@@ -12,17 +15,17 @@ bool IsElement(const SVGElementPtr& node, std::u16string_view name) {
 void PageDefinitions::CollectDefs(SVGElement& parent) {
     bool collected = false;
     for (const SVGElementPtr& child : parent.children) {
-        if (IsElement(child, u"defs")) {
+        if (IsElement(child, u"defs"sv)) {
             CollectDefinitions(*child);
             collected = true;
-        } else if (IsElement(child, u"symbol")) {
+        } else if (IsElement(child, u"symbol"sv)) {
             RegisterId(child);
             collected = true;
         }
     }
     if (collected) {  // Most groups have nothing to collect, and need no second look.
         std::erase_if(parent.children, [](const SVGElementPtr& child) {
-            return IsElement(child, u"defs") || IsElement(child, u"symbol");
+            return IsElement(child, u"defs"sv) || IsElement(child, u"symbol"sv);
         });
     }
 }
@@ -30,9 +33,9 @@ void PageDefinitions::CollectDefs(SVGElement& parent) {
 void PageDefinitions::CollectDefinitions(const SVGElement& defs) {
     for (const SVGElementPtr& child : defs.children) {
         RegisterId(child);
-        if (IsElement(child, u"clipPath")) {
+        if (IsElement(child, u"clipPath"sv)) {
             CollectIds(child);
-        } else if (IsElement(child, u"style")) {
+        } else if (IsElement(child, u"style"sv)) {
             ParseStyleSheet(*child);
         }
     }
@@ -46,8 +49,8 @@ void PageDefinitions::CollectIds(const SVGElementPtr& element) {
 }
 
 void PageDefinitions::RegisterId(const SVGElementPtr& element) {
-    if (const SVGAttribute* id = element->FindAttribute(u"id")) {
-        ids_.try_emplace(id->value, element);
+    if (const SVGAttribute* id = element->FindAttribute(u"id"sv)) {
+        RegisterId(id->value, element);
     }
 }
 

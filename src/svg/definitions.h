@@ -15,6 +15,7 @@ public:
     void CollectDefs(SVGElement& parent);
     // The first element registered under an id keeps it.
     void RegisterId(const SVGElementPtr& element);
+    void RegisterId(std::u16string_view id, const SVGElementPtr& element) { ids_.try_emplace(id, element); }
     void ParseStyleSheet(const SVGElement& style);
 
     // Null when no element is registered under the id.

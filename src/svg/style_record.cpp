@@ -7,13 +7,16 @@
 #include "svg/length.h"
 
 namespace qd {
+
+// Names as views of known length: GCC counts the units of a plain u"" literal each time that it becomes one.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr NameIndex kNonInherited(kNonInheritedNames);
 
 // The least that a record must inherit for its parent's value of that name to reach it. Nothing when none does.
 constexpr std::optional<StyleRecord::Inheritance> InheritanceNeededFor(std::u16string_view name) {
-    if (name == u"width" || name == u"height") {
+    if (name == u"width"sv || name == u"height"sv) {
         return StyleRecord::Inheritance::WithSize;
     }
     return kNonInherited.Find(name) ? std::nullopt : std::optional(StyleRecord::Inheritance::Usual);
@@ -118,12 +121,18 @@ StyleRecord::StyleRecord(const StyleRecord& parent, DeclaredStyle&& declared, In
     }
 }
 
-uint64_t StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
-    const std::optional<Property> property = PropertyNamed(name);
-    if (!property) {
+// Inlined into the loops over an element's declarations: a call for each attribute cost more than the lookup.
+[[gnu::always_inline]] inline uint64_t StyleRecord::Declare(std::u16string_view name, std::u16string_view value) {
+    if (name.empty()) {
         return NameBit(name);
     }
-    const auto index = static_cast<size_t>(*property);
+    // One hash serves the lookup and, for a name that no property has, its bit.
+    const size_t hash = HashName(name);
+    const std::optional<size_t> row = kProperties.Find(name, hash);
+    if (!row) {
+        return BitOfHash(hash);
+    }
+    const size_t index = *row;
     properties_[index] = {value.data(), value.size()};
     declaredProperties_.set(index);
     return 0;
@@ -139,11 +148,17 @@ std::optional<std::u16string_view> StyleRecord::FindOther(std::u16string_view na
 }
 
 std::optional<std::u16string_view> StyleRecord::FindValue(std::u16string_view name) const {
-    // A property's slot gives what the lookup below would find.
-    if (const std::optional<Property> property = PropertyNamed(name)) {
-        return FindProperty(*property);
+    if (name.empty()) {
+        return FindOtherValue(name);
     }
-    return FindOtherValue(name);
+    // One hash serves the lookup of the property and, for a name that no property has, its bit. A property's slot
+    // gives what the lookup of another name would find.
+    const size_t hash = HashName(name);
+    if (const std::optional<size_t> row = kProperties.Find(name, hash)) {
+        return FindProperty(static_cast<Property>(*row));
+    }
+    const uint64_t bit = BitOfHash(hash);
+    return (otherNames_ & bit) != 0 ? FindOtherValue(name, bit) : std::nullopt;
 }
 
 std::optional<std::u16string_view> StyleRecord::FindOtherValue(std::u16string_view name, uint64_t bit) const {
@@ -157,12 +172,8 @@ std::optional<std::u16string_view> StyleRecord::FindOtherValue(std::u16string_vi
     return value;
 }
 
-std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) const {
+std::optional<std::u16string_view> StyleRecord::FindPropertyFirstTime(Property property) const {
     const auto index = static_cast<size_t>(property);
-    if (propertiesFound_[index]) {
-        const Slot slot = properties_[index];
-        return propertiesPresent_[index] ? std::optional(std::u16string_view(slot.data, slot.size)) : std::nullopt;
-    }
     std::optional<std::u16string_view> value;
     if (declaredProperties_[index]) {
         value = std::u16string_view(properties_[index].data, properties_[index].size);
@@ -171,7 +182,7 @@ std::optional<std::u16string_view> StyleRecord::FindProperty(Property property) 
         !value && needed && inheritance_ >= *needed) {
         value = parent_->FindProperty(property);
     }
-    const std::u16string_view found = value.value_or(u"");
+    const std::u16string_view found = value.value_or(u""sv);
     properties_[index] = {found.data(), found.size()};
     propertiesPresent_[index] = value.has_value();
     propertiesFound_[index] = true;
@@ -193,10 +204,22 @@ int32_t StyleRecord::GetInteger(std::u16string_view name) const {
     return text ? ParseInt(*text) : 0;
 }
 
+Box StyleRecord::GetBox() const {
+    return {GetLength(u"x"sv), GetLength(u"y"sv), GetLength(u"width"sv), GetLength(u"height"sv)};
+}
+
+bool StyleRecord::IsFillRuleEvenOdd() const {
+    return GetProperty(Property::FillRule) == u"evenodd"sv;
+}
+
+bool StyleRecord::HasFill() const {
+    return GetProperty(Property::Fill) != u"none"sv;
+}
+
 // A width of 0 strokes nothing, although PDF would draw its thinnest line.
 bool StyleRecord::HasStroke() const {
     const std::u16string_view stroke = GetProperty(Property::Stroke);
-    return !stroke.empty() && stroke != u"none" &&
+    return !stroke.empty() && stroke != u"none"sv &&
            GetLength(DefinitionOf(Property::StrokeWidth).name, GetProperty(Property::StrokeWidth)) != 0;
 }
 

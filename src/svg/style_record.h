@@ -62,16 +62,26 @@ public:
         return (otherNames_ & bit) != 0 ? FindOtherValue(name, bit) : std::nullopt;
     }
     // The same for a property, looked up once for each record and then kept.
-    std::optional<std::u16string_view> FindProperty(Property property) const;
+    std::optional<std::u16string_view> FindProperty(Property property) const {
+        // Most lookups are of a property that the record has found before, and are answered without a call.
+        const auto index = static_cast<size_t>(property);
+        if (!propertiesFound_[index]) {
+            return FindPropertyFirstTime(property);
+        }
+        const Slot slot = properties_[index];
+        return propertiesPresent_[index] ? std::optional(std::u16string_view(slot.data, slot.size)) : std::nullopt;
+    }
     bool HasValue(std::u16string_view name) const { return FindValue(name).has_value(); }
     // Empty when there is none.
-    std::u16string_view GetValue(std::u16string_view name) const { return FindValue(name).value_or(u""); }
+    std::u16string_view GetValue(std::u16string_view name) const {
+        return FindValue(name).value_or(std::u16string_view(u"", 0));  // Of a known length, as a literal is not.
+    }
     // The initial value when there is none.
     std::u16string_view GetProperty(Property property) const;
     // `text` as a length of the named property, or the record's own value when `text` is empty. 0 when there is none.
     float GetLength(std::u16string_view name, std::u16string_view text = {}) const;
     // The lengths x, y, width and height.
-    Box GetBox() const { return {GetLength(u"x"), GetLength(u"y"), GetLength(u"width"), GetLength(u"height")}; }
+    Box GetBox() const;
     // 0 when there is none. An unreadable value ends the export.
     int32_t GetInteger(std::u16string_view name) const;
 
@@ -88,21 +98,22 @@ public:
         return inheritance_ != Inheritance::None && (declaredProperties_ & properties).none();
     }
 
-    bool IsFillRuleEvenOdd() const { return GetProperty(Property::FillRule) == u"evenodd"; }
-    bool HasFill() const { return GetProperty(Property::Fill) != u"none"; }
+    bool IsFillRuleEvenOdd() const;
+    bool HasFill() const;
     bool HasStroke() const;
     // The element's own transform, if it has one.
     std::optional<Matrix> Transform() const;
 
 private:
     // One of 64 bits for each name, shared by many.
-    static constexpr uint64_t NameBit(std::u16string_view name) {
-        return name.empty() ? 1 : uint64_t{1} << HashName(name) % 64;
-    }
+    static constexpr uint64_t NameBit(std::u16string_view name) { return name.empty() ? 1 : BitOfHash(HashName(name)); }
+    static constexpr uint64_t BitOfHash(size_t hash) { return uint64_t{1} << hash % 64; }
 
     // Puts a declaration into the slot of the property of that name, over what an earlier one put there. Gives 0, or
     // for a name that no property has, its bit.
     uint64_t Declare(std::u16string_view name, std::u16string_view value);
+    // Looks the property up here and in the ancestors that it inherits from, and keeps what it finds.
+    std::optional<std::u16string_view> FindPropertyFirstTime(Property property) const;
     // What the element declares under a name that no property has, of which `bit` is the bit.
     std::optional<std::u16string_view> FindOther(std::u16string_view name, uint64_t bit) const;
     // The same here or up the ancestors that it inherits from.

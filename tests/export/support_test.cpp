@@ -9,6 +9,7 @@
 #include "export/output_buffer.h"
 #include "export/syntax.h"
 #include "host/handles.h"
+#include "host/input.h"
 #include "support/byte_buffer.h"
 #include "support/date_time.h"
 #include "support/encodings.h"
@@ -16,6 +17,7 @@
 #include "support/guarded_memory.h"
 #include "support/host_memory.h"
 #include "support/numbers.h"
+#include "support/tools.h"
 
 namespace qd::test {
 namespace {
@@ -194,7 +196,22 @@ TEST(Syntax, EscapesNamesAndStrings) {
     std::string out;
     AppendEscapedBytes(out, ToUtf16BE(u"(\\\u0A0D"));
     EXPECT_EQ(out, "\xFE\xFF\0\\(\0\\\\\\n\\r"s);
+    // Escaped bytes at either end, side by side and alone, between plain ones; appended to what is there.
+    for (const auto& [bytes, escaped] : {std::pair{""s, ""s},
+                                         {"plain text"s, "plain text"s},
+                                         {"("s, "\\("s},
+                                         {"a(b)c\\d"s, "a\\(b\\)c\\\\d"s},
+                                         {")\r\n("s, "\\)\\r\\n\\("s},
+                                         {"\n\0x\r"s, "\\n\0x\\r"s},
+                                         {"\xFF\t ("s, "\xFF\t \\("s}}) {
+        std::string appended = "<";
+        AppendEscapedBytes(appended, bytes);
+        EXPECT_EQ(appended, "<" + escaped) << bytes;
+        EXPECT_EQ(ToLiteralString(bytes), "(" + escaped + ")");
+    }
     EXPECT_EQ(ToUtf16BE(u"\0a"s), "");
+    EXPECT_EQ(ToUtf16BE(u""), "");
+    EXPECT_EQ(ToUtf16BE(u"A\u00E9\U0001F600\0b"s), "\xFE\xFF\0A\0\xE9\xD8\x3D\xDE\x00"s);
 }
 
 TEST(Languages, HaveTheirTags) {
@@ -248,6 +265,46 @@ TEST(OutputBuffer, RefusesToWrapItsOffsets) {
     }
     EXPECT_THAT([&] { output.Write(piece); },
                 testing::Throws<vk::exception>(testing::Field(&vk::exception::result, Result::WriteFailed)));
+    // Small writes, which go straight into the buffer, up to the last offset and no further.
+    const std::vector<uint8_t> small(100);
+    while (output.Offset() <= std::numeric_limits<uint32_t>::max() - small.size()) {
+        output.Write(small);
+    }
+    output.Write(std::span(small).first(std::numeric_limits<uint32_t>::max() - output.Offset()));
+    EXPECT_EQ(output.Offset(), std::numeric_limits<uint32_t>::max());
+    EXPECT_THAT([&] { output.Write(std::span(small).first(1)); },
+                testing::Throws<vk::exception>(testing::Field(&vk::exception::result, Result::WriteFailed)));
+}
+
+// Writes that fit go straight in, and the others flush to the file or grow the block: either way, every byte follows
+// the one before it.
+TEST(OutputBuffer, KeepsEveryByteInOrderWhateverTheSizeOfEachWrite) {
+    // Around the room that the buffer keeps free, and around the size that it starts with.
+    const std::vector<size_t> sizes = {0, 1,   7,    998,    999, 1000, 1001,   65536, 97990,
+                                       1, 999, 1000, 150000, 0,   3,    250000, 1};
+    for (const bool toFile : {false, true}) {
+        const TempFolder folder;
+        const std::string path = folder.Path("out");
+        host::OwnedFile file;
+        if (toFile) {
+            file.reset(CreateFileA(path.c_str(), QD_FILE_WRITE));
+        }
+        OutputBuffer output;
+        output.Open(toFile ? file.get() : INVALID_HANDLE_VALUE);
+        std::string expected;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            const std::string piece(sizes[i], static_cast<char>('a' + i));
+            output.Write(AsBytes(piece));
+            expected += piece;
+            ASSERT_EQ(output.Offset(), expected.size()) << i;
+        }
+        if (toFile) {
+            output.Complete();
+            EXPECT_TRUE(host::ReadWholeFile(path) == expected);
+        } else {
+            EXPECT_TRUE(AsText(output.Document()) == expected);
+        }
+    }
 }
 
 }  // namespace

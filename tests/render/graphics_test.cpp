@@ -143,8 +143,11 @@ int PixelsNotOf(const Bitmap& page, Rgb colour) {
 // What is kept for recent paints must be what their colours give, whatever came between them.
 TEST(Paint, WritesRecentPaintsAsTheirColours) {
     PaintOperators paints("rg\n");
-    for (const std::u16string_view paint : {u"#102030", u"#102030", u"none", u"#102030", u"red", u"none", u"#102030",
-                                            u"", u"", u"#abc", u"none", u"red"}) {
+    // More paints than are kept come between the first ones and their return.
+    for (const std::u16string_view paint :
+         {u"#102030", u"#102030", u"none",    u"#102030", u"red",     u"none", u"#102030", u"",
+          u"",        u"#abc",    u"none",    u"red",     u"#010203", u"blue", u"#0f0",    u"green",
+          u"#123456", u"#654321", u"#102030", u"red",     u"#abc",    u"blue"}) {
         std::string written;
         paints.Append(written, paint);
         std::string expected;

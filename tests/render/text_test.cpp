@@ -135,10 +135,28 @@ TEST(Text, TakesTheFirstInstalledFamilyInTheStyleAskedFor) {
     }
 }
 
+// A text object undoes what it simulated, and nothing else, before it ends.
+TEST(Text, EndsItsObjectByUndoingTheSimulation) {
+    const std::tuple<const char*, const char*, const char*> rows[] = {
+        {"Arial", "", "] TJ\nET\n"},
+        {"Arial", R"(font-weight="bold")", "] TJ\nET\n"},
+        {"Arial", R"(characterScaling="80")", "] TJ\n100 Tz\nET\n"},
+        {"WenQuanYi Micro Hei", R"(font-style="italic")", "] TJ\nET\n"},
+        {"WenQuanYi Micro Hei", R"(font-weight="bold" font-style="italic")", "] TJ\n0 Tr\nET\n"},
+        {"WenQuanYi Micro Hei", R"(font-weight="bold" characterScaling="120")", "] TJ\n0 Tr\n100 Tz\nET\n"},
+    };
+    for (const auto& [family, attributes, end] : rows) {
+        const std::string content = ExportPage(Text(R"(x="0" )" + std::string(attributes), "a", family)).Content();
+        const size_t at = content.find("] TJ");
+        ASSERT_NE(at, std::string::npos) << attributes;
+        EXPECT_EQ(content.substr(at, content.find("ET\n", at) + 3 - at), end) << family << " " << attributes;
+    }
+}
+
 // A request like an earlier one takes that one's font, and any difference in family, style or scaling a font of its
 // own, also after more requests than are remembered.
 TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
-    const std::pair<const char*, const char*> rows[] = {
+    std::vector<std::pair<std::string, std::string>> rows = {
         {"Arial", ""},
         {"Arial", R"(font-size="500")"},
         {"Arial", R"(font-weight="bold")"},
@@ -148,20 +166,20 @@ TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
         {"Arial", ""},
         {"Courier New", ""},
         {"Arial", ""},
-        {"Arial, a", R"(font-weight="bold")"},
-        {"Arial, b", ""},
-        {"Arial, c", R"(font-weight="bold")"},
-        {"Arial, d", ""},
-        {"Arial, e", R"(font-weight="bold")"},
-        {"Arial, f", ""},
-        {"Arial, g", R"(font-weight="bold")"},
-        {"Arial, h", ""},
-        {"Arial", R"(font-weight="bold")"},
-        {"Arial", ""},
     };
+    std::vector<std::string> expected = {"/F1", "/F1", "/F2", "/F1", "/F3", "/F1 Tz", "/F1", "/F4", "/F1"};
+    // Families of their own, bold and regular by turns: more than the fonts that are kept at hand. Then the first two
+    // styles again.
+    for (char letter = 'a'; letter <= 'p'; ++letter) {
+        rows.emplace_back(std::string("Arial, ") + letter, letter % 2 == 1 ? R"(font-weight="bold")" : "");
+    }
+    rows.insert(rows.end(), {{"Arial", R"(font-weight="bold")"}, {"Arial", ""}});
+    for (int pair = 0; pair < 9; ++pair) {
+        expected.insert(expected.end(), {"/F2", "/F1"});
+    }
     std::string body;
     for (const auto& [family, attributes] : rows) {
-        body += Text(std::string(R"(x="0" )") + attributes, "a", family);
+        body += Text(R"(x="0" )" + attributes, "a", family);
     }
     std::vector<std::string> fonts;
     const std::string content = ExportPage(body).Content();
@@ -170,8 +188,7 @@ TEST(Text, AsksForItsOwnFontAfterATextThatAskedForTheSame) {
         const std::string object = content.substr(at, end - at);
         fonts.push_back(object.substr(3, object.find(' ') - 3) + (object.find("Tz") != std::string::npos ? " Tz" : ""));
     }
-    EXPECT_THAT(fonts, testing::ElementsAre("/F1", "/F1", "/F2", "/F1", "/F3", "/F1 Tz", "/F1", "/F4", "/F1", "/F2",
-                                            "/F1", "/F2", "/F1", "/F2", "/F1", "/F2", "/F1", "/F2", "/F1"));
+    EXPECT_EQ(fonts, expected);
 }
 
 // Texts that declare nothing of their font share what the first of them asked for.

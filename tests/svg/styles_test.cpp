@@ -91,6 +91,7 @@ TEST(ComputedStyle, FindsOtherNamesByTheirBitsAsByTheirNames) {
     for (const std::u16string_view name :
          {u"a", u"b", u"c", u"d", u"x", u"y", u"font", u"viewBox", u"e", u"characterScaling", u""}) {
         values += Narrow(style.FindOtherValue(name).value_or(u"-")) + " ";
+        EXPECT_TRUE(style.FindValue(name) == style.FindOtherValue(name)) << Narrow(name);
         EXPECT_EQ(style.FindOtherAttribute(name), rect.FindAttribute(name)) << Narrow(name);
     }
     EXPECT_EQ(values, "parent own class style - own parent class - - - ");
