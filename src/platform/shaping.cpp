@@ -65,16 +65,26 @@ public:
                                                  std::span<size_t> logClusters, size_t& glyphCount) {
         // Held here, where no glyph written and no lookup of a character new to the table can change which table it is.
         Table& table = *current_;
-        size_t count = 0;
-        size_t unit = 0;
-        for (; unit < text.size() && count < glyphs.size(); ++count) {
-            std::u16string_view rest(text.data() + unit, text.size() - unit);
-            const char32_t c = TakeCodePoint(rest);
+        const auto glyphOf = [&](char32_t c) {
             CharSlot& slot = table.glyphs[c % kSlots];
             if (slot.c != c) {
                 slot = {c, NominalGlyph(table.font.get(), c)};
             }
-            glyphs[count] = slot.glyph;
+            return slot.glyph;
+        };
+        // Up to the first surrogate, each unit is a character, whose glyph has the unit's place: the loop that follows
+        // would give the same, with more work for each unit.
+        const size_t plainEnd = std::min(text.size(), glyphs.size());
+        size_t unit = 0;
+        for (; unit < plainEnd && !IsSurrogate(text[unit]); ++unit) {
+            glyphs[unit] = glyphOf(text[unit]);
+            logClusters[unit] = unit;
+        }
+        size_t count = unit;
+        for (; unit < text.size() && count < glyphs.size(); ++count) {
+            std::u16string_view rest(text.data() + unit, text.size() - unit);
+            const char32_t c = TakeCodePoint(rest);
+            glyphs[count] = glyphOf(c);
             logClusters[unit++] = count;
             if (c >= kFirstSupplementary) {
                 logClusters[unit++] = count;

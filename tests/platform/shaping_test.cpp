@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <vector>
+
 #include "platform/fonts.h"
+#include "platform/utf16.h"
 
 namespace qd::platform {
 namespace {
@@ -145,6 +148,54 @@ TEST(Shaping, GivesATextThatWasShapedBeforeTheGlyphsThatItHasUnshaped) {
                     << length << " units, level " << int{level};
             }
         }
+    }
+}
+
+// Each character of simple text takes one glyph, which is that of the character shaped alone, wherever pairs of
+// surrogates and stray halves stand.
+TEST(Shaping, GivesEachCharacterOfSimpleTextItsOwnGlyph) {
+    const ScreenDC context(GetDC());
+    LOGFONTW description = {.lfHeight = -1000};
+    description.SetFaceName(u"DejaVu Sans");
+    const OwnedFont font(CreateFontIndirectW(description));
+    const ScopedFont selected(context.get(), font.get());
+    const SCRIPT_ANALYSIS simple;
+    SCRIPT_CACHE cache;
+    struct Shaped {
+        ScriptResult result;
+        std::vector<uint16_t> glyphs;
+        std::vector<size_t> clusters;
+    };
+    const auto shape = [&](std::u16string_view text, size_t room) {
+        std::vector<uint16_t> glyphs(room);
+        std::vector<size_t> clusters(text.size());
+        size_t count = 0;
+        const ScriptResult result = ScriptShape(context.get(), cache, text, simple, glyphs, clusters, count);
+        glyphs.resize(result == ScriptResult::Ok ? count : 0);
+        return Shaped{result, glyphs, clusters};
+    };
+    const auto glyphOf = [&](std::u16string_view character) { return shape(character, 1).glyphs.at(0); };
+    struct Row {
+        std::u16string_view text;
+        std::vector<size_t> clusters;
+    };
+    for (const Row& row :
+         {Row{u"abc", {0, 1, 2}}, Row{u"ab\U0001D400cd", {0, 1, 2, 2, 3, 4}}, Row{u"\U0001D400ab", {0, 0, 1, 2}},
+          Row{u"a\xD800"
+              u"b",
+              {0, 1, 2}},
+          Row{u"ab\xDC00", {0, 1, 2}}, Row{u"\U0001D400\U0001D401", {0, 0, 1, 1}}}) {
+        const Shaped shaped = shape(row.text, row.text.size());
+        ASSERT_EQ(shaped.result, ScriptResult::Ok) << row.clusters.size();
+        EXPECT_EQ(shaped.clusters, row.clusters);
+        std::vector<uint16_t> expected;
+        for (std::u16string_view rest = row.text; !rest.empty();) {
+            const size_t first = row.text.size() - rest.size();
+            TakeCodePoint(rest);
+            expected.push_back(glyphOf(row.text.substr(first, row.text.size() - rest.size() - first)));
+        }
+        EXPECT_EQ(shaped.glyphs, expected) << row.clusters.size() << " units";
+        EXPECT_EQ(shape(row.text, expected.size() - 1).result, ScriptResult::BufferTooSmall) << row.clusters.size();
     }
 }
 
