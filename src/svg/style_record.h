@@ -74,7 +74,8 @@ public:
     bool HasValue(std::u16string_view name) const { return FindValue(name).has_value(); }
     // Empty when there is none.
     std::u16string_view GetValue(std::u16string_view name) const {
-        return FindValue(name).value_or(std::u16string_view(u"", 0));  // Of a known length, as a literal is not.
+        using namespace std::string_view_literals;
+        return FindValue(name).value_or(u""sv);  // Of a known length, as a bare literal is not.
     }
     // The initial value when there is none.
     std::u16string_view GetProperty(Property property) const;
