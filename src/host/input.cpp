@@ -3,10 +3,10 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <system_error>
+
+#include "host/handles.h"
 
 namespace qd::host {
 namespace {
@@ -41,16 +41,24 @@ std::string ReadWithoutByteOrderMark(const std::string& path) {
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    const HANDLE handle = CreateFileA(path.c_str(), QD_FILE_READ);
+    if (handle == INVALID_HANDLE_VALUE) {
+        throw UsageError("cannot read " + path + ": " + std::generic_category().message(errno));
+    }
+    const OwnedFile file(handle);
+    return ReadRest(file.get(), path);
+}
+
+std::string ReadRest(HANDLE file, const std::string& path) {
     std::string content;
     std::array<char, 65536> piece;
-    while (file && std::feof(file.get()) == 0 && std::ferror(file.get()) == 0) {
-        content.append(piece.data(), std::fread(piece.data(), 1, piece.size(), file.get()));
-    }
-    if (!file || std::ferror(file.get()) != 0) {
-        const std::string reason = std::generic_category().message(errno);
-        throw UsageError("cannot read " + path + ": " + reason);
-    }
+    uint32_t read = 0;
+    do {
+        if (!ReadFile(file, piece.data(), piece.size(), &read)) {
+            throw UsageError("cannot read " + path + ": " + std::generic_category().message(errno));
+        }
+        content.append(piece.data(), read);
+    } while (read != 0);
     return content;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "qd/platform.h"
+
 namespace qd::host {
 
 // A wrong command line, or an input that cannot be read.
@@ -12,6 +14,9 @@ struct UsageError : std::runtime_error {
 };
 
 std::string ReadWholeFile(const std::string& path);
+// What is left of `file`, to its end: the way to read a pipe that is open already, since opening it again would wait
+// for another writer. `path` names it in the error.
+std::string ReadRest(HANDLE file, const std::string& path);
 
 // The text must be well-formed UTF-8 without a NUL. `what` names it in the error, which never quotes it.
 std::u16string ToUtf16(std::string_view text, const std::string& what);

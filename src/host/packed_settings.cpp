@@ -1,12 +1,9 @@
 #include "host/packed_settings.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 #include "host/input.h"
@@ -78,20 +75,6 @@ std::string PackSignatureRequests(const std::vector<FieldSignature>& signatures)
     return list;
 }
 
-// What is left of `file`, to its end.
-std::string ReadRest(HANDLE file, const std::string& path) {
-    std::string content;
-    std::array<char, 65536> piece;
-    uint32_t read = 0;
-    do {
-        if (!ReadFile(file, piece.data(), piece.size(), &read)) {
-            throw UsageError("cannot read " + path + ": " + std::generic_category().message(errno));
-        }
-        content.append(piece.data(), read);
-    } while (read != 0);
-    return content;
-}
-
 }  // namespace
 
 OwnedBlock MakeBlock(std::string_view bytes) {
@@ -114,11 +97,11 @@ OwnedBlock ReadFileBlock(const std::string& path) {
     }
     const OwnedFile file(handle);
     int64_t size = 0;
-    if (!GetFileSizeEx(file.get(), &size)) {
-        // A pipe, read through this handle: opening it again would wait for another writer.
+    if (!GetFileSizeEx(file.get(), &size) || size == 0) {
+        // A pipe, or a file that gives no size, read through this handle.
         return MakeBlock(ReadRest(file.get(), path));
     }
-    if (size > 0 && size <= std::numeric_limits<uint32_t>::max()) {
+    if (size <= std::numeric_limits<uint32_t>::max()) {
         OwnedBlock block(GlobalAlloc(GMEM_MOVEABLE, static_cast<size_t>(size)));
         if (void* data = block ? GlobalLock(block.get()) : nullptr) {
             const auto wanted = static_cast<uint32_t>(size);
@@ -133,7 +116,7 @@ OwnedBlock ReadFileBlock(const std::string& path) {
             }
         }
     }
-    // An empty file, or one that changed while it was read.
+    // A file too large for a block, a block that could not be had, or a file that changed while it was read.
     return MakeBlock(ReadWholeFile(path));
 }
 
