@@ -75,10 +75,13 @@ std::vector<std::u16string> FamilyNames(const FcPattern* font) {
         FcChar32 code = 0;
         while (!rest.empty()) {
             // Nearly every name is ASCII, which is its own code.
-            const bool ascii = static_cast<unsigned char>(rest.front()) < kFirstNonAscii;
-            code = ascii ? static_cast<unsigned char>(rest.front()) : code;
-            const int size =
-                ascii ? 1 : FcUtf8ToUcs4(reinterpret_cast<const FcChar8*>(rest.data()), &code, std::ssize(rest));
+            const auto lead = static_cast<unsigned char>(rest.front());
+            int size = 1;
+            if (lead < kFirstNonAscii) {
+                code = lead;
+            } else {
+                size = FcUtf8ToUcs4(reinterpret_cast<const FcChar8*>(rest.data()), &code, std::ssize(rest));
+            }
             rest.remove_prefix(size > 0 ? size : rest.size());
             name += static_cast<char16_t>(code);
         }
