@@ -59,9 +59,25 @@ std::string ToRelationship(std::u16string_view text) {
     return EscapePDFName(name);
 }
 
+// A token of RFC 2045: printable ASCII but the blank and the characters that separate tokens.
+bool IsMimeToken(std::u16string_view text) {
+    constexpr std::u16string_view kSeparators = u"()<>@,;:\\\"/[]?=";
+    const auto isTokenChar = [&](char16_t c) {
+        return c > u' ' && c < 0x7F && kSeparators.find(c) == kSeparators.npos;
+    };
+    return !text.empty() && std::ranges::all_of(text, isTokenChar);
+}
+
+// type/subtype, which the file's /Subtype names (ISO 32000-1, 7.11.4); parameters have no place there.
 std::string ToMimeType(std::u16string_view text) {
+    if (text.empty()) {
+        return EscapePDFName("application/octet-stream");
+    }
+    const size_t slash = text.find(u'/');
+    Require(slash != text.npos && IsMimeToken(text.substr(0, slash)) && IsMimeToken(text.substr(slash + 1)));
     std::string type;
-    return Utf16ToUtf8(text.empty() ? u"application/octet-stream" : text, type) ? EscapePDFName(type) : "";
+    Require(Utf16ToUtf8(text, type));
+    return EscapePDFName(type);
 }
 
 DateTime ToDate(FILETIME time) {

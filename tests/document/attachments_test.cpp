@@ -95,6 +95,7 @@ TEST(Attachments, CarryTheirOwnDetailsOrTheDefaults) {
     Request request = WithAttachments({
         {.name = u"a", .relationship = u"not read", .data = "abc"},
         {.name = u"b", .description = u"Totals", .mimeType = u"text/csv", .data = "x", .created = kUnixEpoch},
+        {.name = u"c", .mimeType = u"application/vnd.x+json", .data = "x"},
     });
     request.created = u"2020-01-02T03:04:05Z";
     const PdfReader pdf = ExportOk(request).Read();
@@ -109,6 +110,7 @@ TEST(Attachments, CarryTheirOwnDetailsOrTheDefaults) {
     EXPECT_EQ(At(items, "/3/Desc").getUTF8Value(), "Totals");
     EXPECT_EQ(At(items, "/3/EF/F/Subtype").getName(), "/text/csv");
     EXPECT_EQ(At(items, "/3/EF/F/Params/CreationDate").getStringValue(), "D:19700101000000Z");
+    EXPECT_EQ(At(items, "/5/EF/F/Subtype").getName(), "/application/vnd.x+json");
 }
 
 TEST(Attachments, AreAssociatedFilesInPdfA) {
@@ -142,6 +144,17 @@ TEST(Attachments, AnEntryThatCannotBeUsedEndsTheExport) {
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Export(WithAttachments(row.first, true)).result, row.second) << "row " << &row - rows;
+    }
+    // Type and subtype, each a token of RFC 2045, in every output.
+    const char16_t* const types[] = {
+        u"text",       u"text/",      u"/csv",     u"not a mime", u"text/csv; charset=utf-8",
+        u"text/csv/x", u"text/(csv)", u"tëxt/csv", u"text/\t"};
+    for (const auto& type : types) {
+        for (const bool pdfa : {false, true}) {
+            EXPECT_EQ(Export(WithAttachments({{.name = u"a", .mimeType = type, .data = "x"}}, pdfa)).result,
+                      QD_BAD_ATTACHMENT_LIST)
+                << "type " << &type - types << (pdfa ? " in PDF/A" : "");
+        }
     }
 }
 
