@@ -64,6 +64,7 @@ void SetAttachmentField(Attachment& attachment, const std::string& field) {
 
 void AddAttachment(const std::string& argument, Command& command) {
     const std::string path = argument.substr(0, argument.find(';'));
+    command.sources.attachments.push_back(path);
     Attachment& attachment = command.document.attachments.emplace_back();
     attachment.name = ToUtf16(std::filesystem::path(path).filename().string(), "an attachment's name");
     for (size_t separator = path.size(); separator < argument.size();) {
@@ -92,8 +93,10 @@ CLI::Option* AddText(CLI::App& app, const std::string& name, const std::string& 
 }
 
 // An empty password would send the document out open, where the option promises that it is encrypted.
-CLI::Option* AddPassword(CLI::App& app, const std::string& name, const std::string& help, std::u16string& password) {
+CLI::Option* AddPassword(CLI::App& app, const std::string& name, const std::string& help, std::u16string& password,
+                         std::string& source) {
     return AddOption(app, name, "FILE", help, [&](const std::string& path) {
+        source = path;
         password = ToUtf16(ReadPasswordFile(path), path);
         if (password.empty()) {
             throw UsageError(path + " holds no password");
@@ -101,7 +104,8 @@ CLI::Option* AddPassword(CLI::App& app, const std::string& name, const std::stri
     });
 }
 
-void AddDocumentOptions(CLI::App& app, Document& document) {
+void AddDocumentOptions(CLI::App& app, Command& command) {
+    Document& document = command.document;
     AddText(app, "--title", "The document's title", document.title);
     AddText(app, "--author", "Its author", document.author);
     AddText(app, "--subject", "Its subject", document.subject);
@@ -115,7 +119,10 @@ void AddDocumentOptions(CLI::App& app, Document& document) {
               [&](const std::string& text) { document.background = ParseBackground(text); });
     app.add_flag("--pdfa", document.pdfa, "Write PDF/A-1, or PDF/A-3 with a structure or attachments");
     AddOption(app, "--structure", "FILE.json", "Tag the document, with this logical structure",
-              [&](const std::string& path) { document.structure = ReadWholeFile(path) + '\n'; });
+              [&](const std::string& path) {
+                  command.sources.structure = path;
+                  document.structure = ReadWholeFile(path) + '\n';
+              });
 }
 
 void AddInteractiveOptions(CLI::App& app, Command& command) {
@@ -133,10 +140,10 @@ void AddInteractiveOptions(CLI::App& app, Command& command) {
 void AddSecurityOptions(CLI::App& app, Command& command) {
     Document& document = command.document;
     AddPassword(app, "--user-password-file", "Encrypt, with the password that opens the document",
-                document.userPassword)
+                document.userPassword, command.sources.userPassword)
         ->excludes("--pdfa");
     AddPassword(app, "--owner-password-file", "Encrypt, with the password that allows everything",
-                document.ownerPassword)
+                document.ownerPassword, command.sources.ownerPassword)
         ->excludes("--pdfa");
     AddOption(app, "--permissions", "N", "What the user may do when there is an owner password (see qd/records.h)",
               [&](const std::string& text) { document.securityOptions = ParsePermissions(text); });
@@ -185,6 +192,26 @@ void LoadSigningKeys(const SigningArguments& arguments, Command& command) {
     }
 }
 
+void NoteWhatHasNoEffect(const CLI::App& app, Command& command) {
+    const Document& document = command.document;
+    const auto given = [&](const char* option) { return app.count(option) != 0; };
+    const bool signs = document.certificate != nullptr || !document.fieldSignatures.empty();
+    const auto note = [&](const std::string& what) { command.warnings.push_back(what + " has no effect"); };
+    if (given("--permissions") && document.ownerPassword.empty()) {
+        note("--permissions without --owner-password-file");
+    }
+    for (const char* option : {"--timestamp", "--key-password-file"}) {
+        if (given(option) && !signs) {
+            note(std::string(option) + " without --sign or --sign-field");
+        }
+    }
+    for (size_t i = 0; i < document.attachments.size(); ++i) {
+        if (!document.pdfa && !document.attachments[i].relationship.empty()) {
+            note("the relationship of " + command.sources.attachments[i] + " without --pdfa");
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<Command> ParseCommandLine(int argc, const char* const* argv) {
@@ -194,7 +221,7 @@ std::optional<Command> ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("pages", command.pages, "The pages, in order")->type_name("PAGE.svg")->required();
     app.add_option("-o,--output", command.output, "Where the document goes")->type_name("OUT.pdf")->required();
     app.add_flag("--memory", command.memoryOutput, "Have the filter return the document in memory");
-    AddDocumentOptions(app, command.document);
+    AddDocumentOptions(app, command);
     AddInteractiveOptions(app, command);
     AddSecurityOptions(app, command);
     SigningArguments signing;
@@ -208,6 +235,7 @@ std::optional<Command> ParseCommandLine(int argc, const char* const* argv) {
         throw UsageError(std::string(error.what()) + " (see --help)");
     }
     LoadSigningKeys(signing, command);
+    NoteWhatHasNoEffect(app, command);
     return command;
 }
 

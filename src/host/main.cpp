@@ -1,9 +1,12 @@
 // qdpdf stands in for the word processor: it hands page files to the filter and saves the document.
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <system_error>
 
 #include "host/command_line.h"
+#include "host/diagnosis.h"
 #include "host/input.h"
 #include "host/output_file.h"
 #include "host/packed_settings.h"
@@ -32,41 +35,17 @@ HGLOBAL ProvidePage(uint32_t number, uint32_t /*callbackData*/) {
     }
 }
 
-const char* Explain(int result) {
-    switch (result) {
-        case QD_NO_PAGES:
-            return "there are no pages";
-        case QD_BAD_ATTACHMENT_LIST:
-            return "an attachment is empty, or its name, relationship or metadata cannot be used";
-        case QD_OUT_OF_MEMORY:
-            return "out of memory";
-        case QD_ATTACHMENT_UNREADABLE:
-            return "an attachment cannot be read to its end";
-        case QD_WRITE_FAILED:
-            return "the output cannot be written";
-        case QD_BAD_PAGE:
-            return "the page cannot be parsed";
-        case QD_FONT_NOT_EMBEDDABLE:
-            return "PDF/A needs a font that cannot be embedded";
-        case QD_SIGNING_FAILED:
-            return "signing failed";
-        case QD_TIMESTAMP_FAILED:
-            return "the timestamp server gave no valid timestamp";
-        default:
-            return "a value on the page or in the settings cannot be used, or a limit is exceeded";
-    }
-}
-
 int Fail(int status, const std::string& message) {
     static_cast<void>(std::fprintf(stderr, "qdpdf: %s\n", message.c_str()));
     return status;
 }
 
-int FailExport(int result) {
-    const uint32_t page = pageSource.current;
-    const std::string place =
-        page != 0 ? "page " + std::to_string(page) + " (" + pageSource.paths[page - 1] + "): " : "";
-    return Fail(result, place + Explain(result) + " (result " + std::to_string(result) + ")");
+void Warn(const std::string& message) {
+    static_cast<void>(std::fprintf(stderr, "qdpdf: warning: %s\n", message.c_str()));
+}
+
+std::string SystemReason(int error) {
+    return std::generic_category().message(error);
 }
 
 // Accessibility needs the document's language, which the pages may still name, and its title.
@@ -87,7 +66,20 @@ void WarnOfNoAccessibilityClaim(const HostExportSettings& settings, const Docume
     }
 }
 
-int ExportThroughMemory(const HostExportSettings& settings, HANDLE file) {
+void WarnOfWhatHasNoEffect(const Command& command, const PackedSettings& packed) {
+    for (const std::string& warning : command.warnings) {
+        Warn(warning);
+    }
+    if (const PackedStructure* structure = packed.Structure()) {
+        for (const std::string& key : structure->UnknownKeys()) {
+            Warn("the structure file " + command.sources.structure + ": the unknown key " + key + " has no effect");
+        }
+    }
+}
+
+// The filter's result, or QD_WRITE_FAILED with errno set when `write` fails.
+template <typename Write>
+int ExportThroughMemory(const HostExportSettings& settings, Write write) {
     HGLOBAL block = nullptr;
     uint32_t size = 0;
     const int result = QD_Export(nullptr, INVALID_HANDLE_VALUE, &block, &settings, &size);
@@ -95,8 +87,27 @@ int ExportThroughMemory(const HostExportSettings& settings, HANDLE file) {
         return result;
     }
     const OwnedBlock owner(block);
-    uint32_t written = 0;
-    return WriteFile(file, GlobalLock(block), size, &written) && written == size ? QD_OK : QD_WRITE_FAILED;
+    const bool written = write(GlobalLock(block), size);
+    GlobalUnlock(block);
+    return written ? QD_OK : QD_WRITE_FAILED;
+}
+
+int WriteToFile(const Command& command, const HostExportSettings& settings, OutputFile& output) {
+    const HANDLE file = output.Handle();
+    if (!command.memoryOutput) {
+        return QD_Export(nullptr, file, nullptr, &settings, nullptr);
+    }
+    return ExportThroughMemory(settings, [file](const void* data, uint32_t size) {
+        uint32_t written = 0;
+        return WriteFile(file, data, size, &written) && written == size;
+    });
+}
+
+// Standard output takes the document from memory: it may be a pipe, a terminal or a file open for appending.
+int WriteToStandardOutput(const HostExportSettings& settings) {
+    return ExportThroughMemory(settings, [](const void* data, uint32_t size) {
+        return std::fwrite(data, 1, size, stdout) == size && std::fflush(stdout) == 0;
+    });
 }
 
 int Export(const Command& command) {
@@ -104,21 +115,32 @@ int Export(const Command& command) {
     HostExportSettings& settings = packed.Record();
     settings.pageCallback = ProvidePage;
     pageSource.paths = command.pages;
+    WarnOfWhatHasNoEffect(command, packed);
 
-    OutputFile output(command.output);
-    if (output.Handle() == INVALID_HANDLE_VALUE) {
-        return Fail(QD_WRITE_FAILED, "cannot write " + command.output);
+    const bool toStandardOutput = command.output == "-";
+    const std::string outputName = toStandardOutput ? "standard output" : command.output;
+    std::optional<OutputFile> output;
+    if (!toStandardOutput) {
+        output.emplace(command.output);
+        if (output->Handle() == INVALID_HANDLE_VALUE) {
+            return Fail(QD_WRITE_FAILED, "cannot write " + outputName + ": " + output->Reason());
+        }
     }
-    const int result = command.memoryOutput ? ExportThroughMemory(settings, output.Handle())
-                                            : QD_Export(nullptr, output.Handle(), nullptr, &settings, nullptr);
+    errno = 0;
+    const int result = output ? WriteToFile(command, settings, *output) : WriteToStandardOutput(settings);
+    const int writeError = errno;
     if (pageSource.failure) {
         std::rethrow_exception(pageSource.failure);
     }
-    if (result != QD_OK) {
-        return FailExport(result);
+    if (result == QD_WRITE_FAILED) {
+        const std::string reason = writeError != 0 ? ": " + SystemReason(writeError) : "";
+        return Fail(result, "cannot write " + outputName + reason + " (result 5)");
     }
-    if (!output.Commit()) {
-        return Fail(QD_WRITE_FAILED, "cannot write " + command.output);
+    if (result != QD_OK) {
+        return Fail(result, ExplainFailure(result, command, packed.Structure(), pageSource.current));
+    }
+    if (output && !output->Commit()) {
+        return Fail(QD_WRITE_FAILED, "cannot write " + outputName + ": " + output->Reason());
     }
     WarnOfNoAccessibilityClaim(settings, command.document);
     return QD_OK;
@@ -136,7 +158,10 @@ int main(int argc, char** argv) {
         const uint32_t page = pageSource.current;
         return Fail(kUsageError, (page != 0 ? "page " + std::to_string(page) + ": " : "") + error.what());
     } catch (const std::bad_alloc&) {
-        return FailExport(QD_OUT_OF_MEMORY);
+        const uint32_t page = pageSource.current;
+        const std::string place =
+            page != 0 ? "page " + std::to_string(page) + " (" + pageSource.paths[page - 1] + "): " : "";
+        return Fail(QD_OUT_OF_MEMORY, place + "out of memory (result 3)");
     } catch (const std::exception& error) {
         return Fail(QD_FAILURE, error.what());
     }

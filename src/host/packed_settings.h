@@ -24,6 +24,8 @@ public:
     PackedSettings& operator=(const PackedSettings&) = delete;
 
     HostExportSettings& Record() { return record_; }
+    // Null without a structure.
+    const PackedStructure* Structure() const { return structure_ ? &*structure_ : nullptr; }
 
 private:
     HGLOBAL Keep(std::string_view bytes);

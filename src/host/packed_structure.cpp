@@ -1,5 +1,6 @@
 #include "host/packed_structure.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -31,35 +32,74 @@ const json::array_t& Entries(const json& object, const char* key) {
     return object.contains(key) ? object.at(key).get_ref<const json::array_t&>() : kNone;
 }
 
+// As a JSON pointer writes it (RFC 6901).
+std::string EscapedKey(std::string_view key) {
+    std::string escaped;
+    for (const char c : key) {
+        escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    }
+    return escaped;
+}
+
+// The filter's own limit on text frames within text frames, the document counting as one.
+constexpr int kMostFrameLevels = 512;
+
 }  // namespace
 
+void PackedStructure::NoteUnknownKeys(const json& object, std::initializer_list<std::string_view> keys,
+                                      const std::string& where) {
+    if (!object.is_object()) {
+        return;
+    }
+    for (const auto& [key, value] : object.items()) {
+        if (std::ranges::find(keys, key) == keys.end()) {
+            unknownKeys_.push_back(where + "/" + EscapedKey(key));
+        }
+    }
+}
 PackedStructure::PackedStructure(const std::string& json) {
     try {
-        Pack(json::parse(json), 0);
+        Pack(json::parse(json), {.depth = 0, .where = "", .read = true});
     } catch (const json::exception& error) {
         Reject(error.what());
     }
 }
 
-const StructureDescription* PackedStructure::Pack(const json& json, int depth) {
-    if (depth > kMaxDepth) {
+const StructureDescription* PackedStructure::Pack(const json& json, const Place& place) {
+    if (place.depth > kMaxDepth) {
         Reject("it nests too deeply");
     }
+    NoteUnknownKeys(json, {"language", "sections", "tables", "cells", "objects"}, place.where);
     Level& level = levels_.emplace_back();
     for (const auto& section : Entries(json, "sections")) {
+        NoteUnknownKeys(section, {"first", "last"}, place.where + "/sections/" + std::to_string(level.sections.size()));
         level.sections.push_back({Number<int32_t>(section, "first"), Number<int32_t>(section, "last")});
     }
     for (const auto& table : Entries(json, "tables")) {
+        NoteUnknownKeys(table, {"id", "rows", "columns", "summary"},
+                        place.where + "/tables/" + std::to_string(level.tables.size()));
         level.tables.push_back({Number<uint32_t>(table, "id"), Number<uint32_t>(table, "rows"),
                                 Number<uint32_t>(table, "columns"), PackText(table, "summary")});
+        if (place.read) {
+            tablesRead_.insert(level.tables.back().id);
+        }
     }
     for (const auto& cell : Entries(json, "cells")) {
+        const std::string where = place.where + "/cells/" + std::to_string(level.cells.size());
+        NoteUnknownKeys(cell, {"table", "first", "last", "header"}, where);
         const uint16_t kind = cell.value("header", false) ? QD_CELL_HEADER : 0;
         level.cells.push_back(
             {Number<uint32_t>(cell, "table"), Number<int32_t>(cell, "first"), Number<int32_t>(cell, "last"), kind});
+        if (place.read && fault_.empty() && !tablesRead_.contains(level.cells.back().tableId)) {
+            fault_ = where + " names table " + std::to_string(level.cells.back().tableId) +
+                     ", which no \"tables\" "
+                     "before it describes";
+        }
     }
     for (const auto& object : Entries(json, "objects")) {
-        level.objects.push_back(PackObject(object, depth));
+        const std::string where = place.where + "/objects/" + std::to_string(level.objects.size());
+        NoteUnknownKeys(object, {"id", "kind", "alt", "structure"}, where);
+        level.objects.push_back(PackObject(object, {.depth = place.depth, .where = where, .read = place.read}));
     }
     level.description = {.sectionCount = static_cast<uint32_t>(level.sections.size()),
                          .sections = level.sections.data(),
@@ -73,14 +113,22 @@ const StructureDescription* PackedStructure::Pack(const json& json, int depth) {
     return &level.description;
 }
 
-StructureObject PackedStructure::PackObject(const json& json, int depth) {
+StructureObject PackedStructure::PackObject(const json& json, const Place& place) {
     StructureObject object = {.id = Number<uint32_t>(json, "id"),
                               .kind = Number<uint32_t>(json, "kind"),
                               .alternateText = PackText(json, "alt")};
+    // The filter reads the structure of a text frame only.
+    const Place inner = {.depth = place.depth + 1,
+                         .where = place.where + "/structure",
+                         .read = place.read && object.kind == QD_OBJECT_TEXT_FRAME};
+    if (inner.read && fault_.empty() && inner.depth + 1 > kMostFrameLevels) {
+        fault_ =
+            place.where + " is a text frame within " + std::to_string(inner.depth - 1) + " others, which is too many";
+    }
     if (json.contains("structure")) {
-        object.structure = Pack(json.at("structure"), depth + 1);
+        object.structure = Pack(json.at("structure"), inner);
     } else if (object.kind == QD_OBJECT_TEXT_FRAME) {
-        object.structure = Pack(json::object(), depth + 1);
+        object.structure = Pack(json::object(), inner);
     }
     return object;
 }

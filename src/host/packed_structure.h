@@ -1,7 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ public:
     explicit PackedStructure(const std::string& json);
 
     const StructureDescription* Description() const { return &levels_.front().description; }
+    // The keys that mean nothing here, as JSON pointers.
+    const std::vector<std::string>& UnknownKeys() const { return unknownKeys_; }
+    // What the filter refuses in the description, where qdpdf can tell, or nothing.
+    const std::string& Fault() const { return fault_; }
 
 private:
     // The document, or one text frame.
@@ -33,13 +39,25 @@ private:
         std::vector<StructureObject> objects;
     };
 
-    const StructureDescription* Pack(const nlohmann::json& json, int depth);
-    StructureObject PackObject(const nlohmann::json& json, int depth);
+    // Where a level lies in the JSON, and whether the filter reads it.
+    struct Place {
+        int depth;
+        std::string where;
+        bool read;
+    };
+
+    const StructureDescription* Pack(const nlohmann::json& json, const Place& place);
+    StructureObject PackObject(const nlohmann::json& json, const Place& place);
+    void NoteUnknownKeys(const nlohmann::json& object, std::initializer_list<std::string_view> keys,
+                         const std::string& where);
     const WCHAR* PackText(const nlohmann::json& json, const char* key);
 
     // Deques, because the records point into them.
     std::deque<Level> levels_;
     std::deque<std::u16string> texts_;
+    std::vector<std::string> unknownKeys_;
+    std::set<uint32_t> tablesRead_;
+    std::string fault_;
 };
 
 }  // namespace qd::host

@@ -24,14 +24,20 @@ void RemoveAndEnd(int signal) {
     raise(signal);
 }
 
+sigset_t EndingSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : kEndingSignals) {
+        sigaddset(&signals, signal);
+    }
+    return signals;
+}
+
 void InstallHandlers() {
     struct sigaction action = {};
     action.sa_handler = RemoveAndEnd;
     action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kEndingSignals) {
-        sigaddset(&action.sa_mask, signal);
-    }
+    action.sa_mask = EndingSignals();
     for (const int signal : kEndingSignals) {
         struct sigaction previous = {};
         if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
@@ -48,6 +54,16 @@ void RemoveOnTermination(const char* path) {
         std::call_once(installed, InstallHandlers);
     }
     fileToRemove.store(path);
+}
+
+void HoldTerminations() {
+    const sigset_t signals = EndingSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+void ReleaseTerminations() {
+    const sigset_t signals = EndingSignals();
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
 }  // namespace qd::platform

@@ -7,4 +7,9 @@ namespace qd::platform {
 // process was started to ignore stays ignored.
 void RemoveOnTermination(const char* path);
 
+// Hold those signals back on the calling thread, and let them go: one that came meanwhile takes effect on release, or
+// is dropped when the process exits first.
+void HoldTerminations();
+void ReleaseTerminations();
+
 }  // namespace qd::platform

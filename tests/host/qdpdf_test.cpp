@@ -22,10 +22,22 @@ namespace {
 using Arguments = std::vector<std::string>;
 using testing::HasSubstr;
 
+std::string Repeated(std::string_view piece, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += piece;
+    }
+    return repeated;
+}
+
 class Qdpdf : public testing::Test {
 protected:
+    // Into `output`, unless the arguments name another.
     Finished Call(Arguments arguments) const {
-        arguments.insert(arguments.begin(), {QD_BINARY_DIR "/bin/qdpdf", "-o", output});
+        if (std::ranges::find(arguments, "-o") == arguments.end()) {
+            arguments.insert(arguments.begin(), {"-o", output});
+        }
+        arguments.insert(arguments.begin(), QD_BINARY_DIR "/bin/qdpdf");
         return RunProgram(arguments);
     }
 
@@ -82,42 +94,127 @@ TEST_F(Qdpdf, EncryptsSignsAndTimestamps) {
 TEST_F(Qdpdf, SaysWhatFailedAndKeepsTheOldOutput) {
     const std::string empty = folder.Write("empty", "");
     const std::string text = folder.Write("text", "text");
-    const std::vector<std::tuple<Arguments, int, std::string>> rows = {
-        {{page, folder.Path("missing.svg"), page}, 64, "page 2: cannot read"},
-        {{page, folder.Path()}, 64, "page 2: cannot read"},
-        {{"--memory", page, page, empty}, QD_BAD_PAGE, "page 3"},
-        {{folder.Write("width.svg", "<svg width='wide'/>")}, QD_FAILURE, "page 1"},
-        {{}, 64, "pages"},
-        {{"--colour", page}, 64, "--colour"},
-        {{"--page-size", "100", page}, 64, "--page-size"},
-        {{"--background", "red", page}, 64, "--background"},
-        {{"--title", "\xC0\x80", page}, 64, "UTF-8"},
-        {{"--structure", empty, page}, 64, "structure"},
-        {{"--structure", folder.Write("s.json", R"({"tables": [{"rows": -1}]})"), page}, 64, "rows"},
-        {{"--attach", text + ";size=1", page}, 64, "size=1"},
-        {{"--attach", folder.Path("missing"), page}, 64, "cannot read"},
-        {{"--pdfa", "--script", text, page}, 64, "--pdfa"},
-        {{"--pdfa", "--user-password-file", text, page}, 64, "--pdfa"},
-        {{"--user-password-file", empty, page}, 64, "holds no password"},
-        {{"--owner-password-file", folder.Write("line end", "\xEF\xBB\xBF\r\n"), page}, 64, "holds no password"},
-        {{"--pdfa", "--sign-field", "A=" + text, page}, 64, "--pdfa"},
-        {{"--sign-field", text, page}, 64, "NAME=FILE.p12"},
-        {{"--sign", EcIdentity().pkcs12, "--key-password-file", text, page}, 64, "wrong password"},
-        {{"--sign", EcIdentity().pkcs12, "--key-password-file", folder.Write("key", kKeyPassword), "--timestamp",
-          DeadUrl(), page},
+    const std::string key = folder.Write("key", kKeyPassword);
+    // Each must name what is at fault, and some must not blame what is not.
+    const struct {
+        Arguments arguments;
+        int status;
+        std::vector<std::string> holds;
+        std::string lacks;
+    } rows[] = {
+        {{page, folder.Path("missing.svg"), page}, 64, {"page 2: cannot read", "No such file"}},
+        {{page, folder.Path()}, 64, {"page 2: cannot read"}},
+        {{"--memory", page, page, empty}, QD_BAD_PAGE, {"page 3 (" + empty + "): the page is empty"}},
+        {{page, folder.Write("bad.svg", "<svg>\n  <rect width='1'/\n</svg>")},
+         QD_BAD_PAGE,
+         {"page 2 (" + folder.Path("bad.svg") + "), line 2, column 19: the page cannot be parsed"}},
+        {{folder.Write("deep.svg", "<svg>" + Repeated("<g>", 600))},
+         QD_BAD_PAGE,
+         {"page 1 (" + folder.Path("deep.svg") + "), line 1, column 1539: ", "deeper than 512"}},
+        {{folder.Write("width.svg", "<svg width='wide'/>")}, QD_FAILURE, {"page 1"}},
+        {{}, 64, {"pages"}},
+        {{"--colour", page}, 64, {"--colour"}},
+        {{"--page-size", "100", page}, 64, {"--page-size"}},
+        {{"--background", "red", page}, 64, {"--background"}},
+        {{"--title", "\xC0\x80", page}, 64, {"UTF-8"}},
+        {{"--structure", empty, page}, 64, {"structure"}},
+        {{"--structure", folder.Write("s.json", R"({"tables": [{"rows": -1}]})"), page}, 64, {"rows"}},
+        {{"--structure", folder.Write("cells.json", R"({"tables": [{"id": 1}], "cells": [{"table": 9}]})"), page},
+         QD_FAILURE,
+         {"the structure file " + folder.Path("cells.json") + ": /cells/0 names table 9"},
+         "page"},
+        {{"--owner-password-file", folder.Write("omega", "\xCE\xA9mega"), page},
+         QD_FAILURE,
+         {"the password in " + folder.Path("omega"), "PDFDocEncoding"},
+         "page"},
+        {{"--attach", text + ";size=1", page}, 64, {"size=1"}},
+        {{"--attach", folder.Path("missing"), page}, 64, {"cannot read"}},
+        {{"--attach", text, "--attach", empty, page},
+         QD_BAD_ATTACHMENT_LIST,
+         {"--attach " + empty + ": the file is empty"}},
+        {{"--pdfa", "--attach", text + ";relationship=Bogus", page},
+         QD_BAD_ATTACHMENT_LIST,
+         {"--attach " + text + ": relationship="}},
+        {{"--attach", text + ";mime=not a mime", page}, QD_BAD_ATTACHMENT_LIST, {"--attach " + text + ": mime="}},
+        {{"--pdfa", "--attach", text + ";mime=text/plain charset=utf-8", page},
+         QD_BAD_ATTACHMENT_LIST,
+         {"--attach " + text + ": mime="}},
+        {{"--attach", text + ";xmp=" + text, page}, QD_BAD_ATTACHMENT_LIST, {"--attach " + text + ": the xmp= file"}},
+        {{"--pdfa", "--script", text, page}, 64, {"--pdfa"}},
+        {{"--pdfa", "--user-password-file", text, page}, 64, {"--pdfa"}},
+        {{"--user-password-file", empty, page}, 64, {"holds no password"}},
+        {{"--owner-password-file", folder.Write("line end", "\xEF\xBB\xBF\r\n"), page}, 64, {"holds no password"}},
+        {{"--pdfa", "--sign-field", "A=" + text, page}, 64, {"--pdfa"}},
+        {{"--sign-field", text, page}, 64, {"NAME=FILE.p12"}},
+        {{"--sign", EcIdentity().pkcs12, "--key-password-file", text, page}, 64, {"wrong password"}},
+        {{"--sign", EcIdentity().pkcs12, "--key-password-file", key, "--timestamp", DeadUrl(), page},
          QD_TIMESTAMP_FAILED,
-         "timestamp"},
+         {"the timestamp server " + DeadUrl() + " cannot be reached"}},
+        {{"--sign", EcIdentity().pkcs12, "--key-password-file", key, "--timestamp", "ftp://localhost/", page},
+         QD_TIMESTAMP_FAILED,
+         {"--timestamp ftp://localhost/ is no http:// or https:// address"}},
+        {{"-o", folder.Path("missing/out.pdf"), page},
+         QD_WRITE_FAILED,
+         {"cannot write " + folder.Path("missing/out.pdf") + ": No such file or directory"}},
     };
     const auto countFiles = [&] { return std::distance(std::filesystem::directory_iterator(folder.Path()), {}); };
     const auto files = countFiles();
-    for (const auto& [arguments, status, message] : rows) {
+    for (const auto& [arguments, status, holds, lacks] : rows) {
         const Finished finished = Call(arguments);
         EXPECT_EQ(finished.status, status) << finished.err;
-        EXPECT_THAT(finished.err, HasSubstr(message));
+        for (const std::string& words : holds) {
+            EXPECT_THAT(finished.err, HasSubstr(words));
+        }
+        if (!lacks.empty()) {
+            EXPECT_THAT(finished.err, testing::Not(HasSubstr(lacks)));
+        }
         EXPECT_EQ(std::ranges::count(finished.err, '\n'), 1) << finished.err;
         EXPECT_EQ(host::ReadWholeFile(output), "old");
         EXPECT_EQ(countFiles(), files);
     }
+}
+
+TEST_F(Qdpdf, WarnsOfWhatHasNoEffectAndStillMakesTheDocument) {
+    const std::string text = folder.Write("text", "text");
+    const struct {
+        Arguments arguments;
+        std::string warnings;
+    } rows[] = {
+        {{"--permissions", "4", page}, "qdpdf: warning: --permissions without --owner-password-file has no effect\n"},
+        {{"--user-password-file", text, "--permissions", "4", page},
+         "qdpdf: warning: --permissions without --owner-password-file has no effect\n"},
+        {{"--timestamp", "http://localhost/", "--key-password-file", text, page},
+         "qdpdf: warning: --timestamp without --sign or --sign-field has no effect\n"
+         "qdpdf: warning: --key-password-file without --sign or --sign-field has no effect\n"},
+        {{"--attach", text + ";relationship=Data", page},
+         "qdpdf: warning: the relationship of " + text + " without --pdfa has no effect\n"},
+        {{"--title", "T", "--structure",
+          folder.Write("keys.json", R"({"language": 1031, "langauge": 1, "objects": [{"id": 1, "kind": 32775, )"
+                                    R"("structure": {"tables": [{"id": 1, "summery": "x"}]}}]})"),
+          page},
+         "qdpdf: warning: the structure file " + folder.Path("keys.json") +
+             ": the unknown key /langauge has no effect\n"
+             "qdpdf: warning: the structure file " +
+             folder.Path("keys.json") + ": the unknown key /objects/0/structure/tables/0/summery has no effect\n"},
+    };
+    for (const auto& [arguments, warnings] : rows) {
+        const Finished finished = Call(arguments);
+        EXPECT_EQ(finished.status, 0) << finished.err;
+        EXPECT_EQ(finished.err, warnings);
+        EXPECT_THAT(FindFaults(host::ReadWholeFile(output), "text"), testing::IsEmpty());
+    }
+}
+
+TEST_F(Qdpdf, WritesToStandardOutputForADash) {
+    const Finished finished = RunProgram({QD_BINARY_DIR "/bin/qdpdf", "-o", "-", page});
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(finished.out, Succeed({page}));
+    EXPECT_FALSE(std::filesystem::exists("-"));
+
+    const Finished full = RunProgram({"sh", "-c", QD_BINARY_DIR "/bin/qdpdf -o - " + page + " >/dev/full"});
+    EXPECT_EQ(full.status, QD_WRITE_FAILED);
+    EXPECT_EQ(full.err, "qdpdf: cannot write standard output: No space left on device (result 5)\n");
 }
 
 TEST_F(Qdpdf, WarnsThatAStructureWithoutALanguageOrTitleGivesNoAccessibleDocument) {
@@ -213,8 +310,11 @@ TEST_F(Qdpdf, ReadsAPageThatComesThroughAPipe) {
 
 TEST_F(Qdpdf, ReportsAFullDisk) {
     output = "/dev/full";
-    EXPECT_EQ(Call({page}).status, QD_WRITE_FAILED);
-    EXPECT_EQ(Call({"--memory", page}).status, QD_WRITE_FAILED);
+    for (const Arguments& arguments : {Arguments{page}, Arguments{"--memory", page}}) {
+        const Finished finished = Call(arguments);
+        EXPECT_EQ(finished.status, QD_WRITE_FAILED);
+        EXPECT_EQ(finished.err, "qdpdf: cannot write /dev/full: No space left on device (result 5)\n");
+    }
 }
 
 }  // namespace
