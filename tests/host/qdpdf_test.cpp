@@ -242,8 +242,8 @@ TEST_F(Qdpdf, WarnsThatAStructureWithoutALanguageOrTitleGivesNoAccessibleDocumen
     }
 }
 
-// Starts qdpdf on a page that is a pipe, and returns once it waits to read it: its temporary file is made by then.
-pid_t StartWaitingForAPage(const std::string& output, const std::string& pipe, int& writer) {
+// Starts qdpdf with the ending signals in their default state, as a shell would.
+pid_t Start(const std::string& output, const std::string& page) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t signals;
@@ -256,10 +256,16 @@ pid_t StartWaitingForAPage(const std::string& output, const std::string& pipe, i
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::string program = QD_BINARY_DIR "/bin/qdpdf";
     std::vector<char*> argv = {program.data(), const_cast<char*>("-o"), const_cast<char*>(output.c_str()),
-                               const_cast<char*>(pipe.c_str()), nullptr};
+                               const_cast<char*>(page.c_str()), nullptr};
     pid_t child = 0;
     EXPECT_EQ(posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ), 0);
     posix_spawnattr_destroy(&attributes);
+    return child;
+}
+
+// Starts qdpdf on a page that is a pipe, and returns once it waits to read it: its temporary file is made by then.
+pid_t StartWaitingForAPage(const std::string& output, const std::string& pipe, int& writer) {
+    const pid_t child = Start(output, pipe);
     // Opening the writing end without waiting succeeds only once a reader has the pipe open.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while ((writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < deadline) {
@@ -286,6 +292,36 @@ TEST_F(Qdpdf, RemovesItsTemporaryFileWhenASignalEndsIt) {
         EXPECT_EQ(files(), before) << signal;
         EXPECT_EQ(host::ReadWholeFile(output), "old");
     }
+}
+
+// Signals from the start to the end of a run: each either ends qdpdf with the old output and nothing beside it, or
+// comes too late, when the new document is in place and qdpdf succeeds.
+TEST_F(Qdpdf, EitherEndsWithTheSignalOrFinishesWheneverItComes) {
+    const auto started = std::chrono::steady_clock::now();
+    Succeed({page});
+    const auto run = std::chrono::steady_clock::now() - started;
+    const auto files = std::distance(std::filesystem::directory_iterator(folder.Path()), {});
+    constexpr int kSignals = 120;
+    int ended = 0;
+    for (int i = 0; i < kSignals; ++i) {
+        folder.Write("out.pdf", "old");
+        const pid_t child = Start(output, page);
+        std::this_thread::sleep_for(run * i / (kSignals - kSignals / 4));
+        kill(child, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::string pdf = host::ReadWholeFile(output);
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), SIGTERM);
+            EXPECT_EQ(pdf, "old") << "signal " << i;
+            ++ended;
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "signal " << i;
+            EXPECT_THAT(pdf, testing::EndsWith("%%EOF\n")) << "signal " << i;
+        }
+        ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), files) << "signal " << i;
+    }
+    EXPECT_GT(ended, 0);
 }
 
 TEST_F(Qdpdf, ReadsAPageThatComesThroughAPipe) {
