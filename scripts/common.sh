@@ -12,7 +12,18 @@ install_packages() {
         dpkg-query -W -f '${Status}\n' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
     done
     [ ${#missing[@]} -gt 0 ] || return 0
-    [ "$(id -u)" = 0 ] || as_root=(sudo)
+    if [ "$(id -u)" != 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            {
+                echo "$0 needs Debian packages that are missing: ${missing[*]}"
+                echo "Installing them takes root, and sudo is not installed. As root, run"
+                echo "    apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+                echo "and then $0 again."
+            } >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
     echo "Installing ${missing[*]}" >&2
     "${as_root[@]}" apt-get update -qq >&2
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
