@@ -80,7 +80,8 @@ def main(qdpdf, folder):
     vector = workloads.write_pages(workloads.vector, 50, folder)
     images = workloads.write_pages(workloads.images, 120, folder)
     examples = sorted((Path(__file__).parent.parent / "examples").glob("*.svg")) * EXAMPLE_REPEATS
-    tagging = ("--structure", workloads.write_structure(200, folder))
+    # With a title, which an accessible document needs: without one, qdpdf warns.
+    tagging = ("--title", "Tagged text", "--structure", workloads.write_structure(200, folder))
 
     print("| workload | qdpdf | floor | x the floor | instructions, x the floor | rsvg-convert | x faster |\n"
           "|---|---|---|---|---|---|---|")
@@ -107,7 +108,8 @@ def main(qdpdf, folder):
     (untagged, untagged_count), (tagged, tagged_count) = figures["text"], figures["tagged text"]
     counted = f", {tagged_count / untagged_count:.3f} x the instructions" if counting else ""
     print(f"\nTagged text takes {tagged / untagged:.3f} x the time of untagged text{counted}")
-    short, long = best_times(*(export(text[:count], "--structure", workloads.write_structure(count, folder))
+    title = tagging[:2]
+    short, long = best_times(*(export(text[:count], *title, "--structure", workloads.write_structure(count, folder))
                                for count in (200, 2000)))
     print(f"Tagged text: 200 pages {short:.2f} s, 2,000 pages {long:.2f} s, {long / short:.1f} x as long")
     for name, few, many in (("text", text[:200], text), ("picture", images[:20], images)):

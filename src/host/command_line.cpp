@@ -219,7 +219,9 @@ std::optional<Command> ParseCommandLine(int argc, const char* const* argv) {
     CLI::App app("Exports pages in the host's SVG dialect as one PDF.", "qdpdf");
     app.footer("The exit status is the filter's result code, or 64 for a usage error or an input that cannot be read.");
     app.add_option("pages", command.pages, "The pages, in order")->type_name("PAGE.svg")->required();
-    app.add_option("-o,--output", command.output, "Where the document goes")->type_name("OUT.pdf")->required();
+    app.add_option("-o,--output", command.output, "Where the document goes, or - for standard output")
+        ->type_name("OUT.pdf")
+        ->required();
     app.add_flag("--memory", command.memoryOutput, "Have the filter return the document in memory");
     AddDocumentOptions(app, command);
     AddInteractiveOptions(app, command);
