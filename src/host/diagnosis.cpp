@@ -233,12 +233,12 @@ std::string ExplainFailure(int result, const Command& command, const PackedStruc
     const std::string pagePath = page != 0 && page <= command.pages.size() ? command.pages[page - 1] : "";
     const std::string onPage = pagePath.empty() ? "" : "page " + std::to_string(page) + " (" + pagePath + ")";
     const std::string code = " (result " + std::to_string(result) + ")";
-    const std::string generic = (onPage.empty() ? "" : onPage + ": ") + Explain(result) + code;
+    const auto generic = [&] { return (onPage.empty() ? "" : onPage + ": ") + Explain(result) + code; };
     switch (result) {
         case QD_BAD_ATTACHMENT_LIST:
             return FindAttachmentFault(command).value_or(Explain(result)) + code;
         case QD_BAD_PAGE:
-            return onPage.empty() ? generic : onPage + ExplainPage(pagePath) + code;
+            return onPage.empty() ? generic() : onPage + ExplainPage(pagePath) + code;
         case QD_TIMESTAMP_FAILED: {
             const std::u16string& url = command.document.timestampUrl;
             return (IsServerAddress(url)
@@ -257,9 +257,9 @@ std::string ExplainFailure(int result, const Command& command, const PackedStruc
                 return "the structure file " + command.sources.structure +
                        (structure->Fault().empty() ? " cannot be used" : ": " + structure->Fault()) + code;
             }
-            return generic;
+            return generic();
         default:
-            return generic;
+            return generic();
     }
 }
 
