@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -185,19 +186,25 @@ private:
     XML_Size column_ = 0;
 };
 
+// A page that is no regular file, such as a pipe, has gone by now.
 std::string ExplainPage(const std::string& path) {
+    constexpr std::string_view kUnknown = ": the page cannot be parsed";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::string(kUnknown);
+    }
     std::string text;
     try {
         text = ReadWholeFile(path);
     } catch (const UsageError&) {
-        return ": the page cannot be parsed";
+        return std::string(kUnknown);
     }
     text.erase(text.find_last_not_of('\0') + 1);  // As the filter reads it.
     if (text.empty()) {
         return ": the page is empty";
     }
     const std::string fault = PageChecker().Check(text);
-    return fault.empty() ? ": the page cannot be parsed" : fault;
+    return fault.empty() ? std::string(kUnknown) : fault;
 }
 
 // What the filter takes for a server's address: http or https with a host, where no scheme stands for http.

@@ -123,7 +123,7 @@ int Export(const Command& command) {
     if (!toStandardOutput) {
         output.emplace(command.output);
         if (output->Handle() == INVALID_HANDLE_VALUE) {
-            return Fail(QD_WRITE_FAILED, "cannot write " + outputName + ": " + output->Reason());
+            return Fail(QD_WRITE_FAILED, "cannot write " + outputName + ": " + output->Reason() + " (result 5)");
         }
     }
     errno = 0;
@@ -140,7 +140,7 @@ int Export(const Command& command) {
         return Fail(result, ExplainFailure(result, command, packed.Structure(), pageSource.current));
     }
     if (output && !output->Commit()) {
-        return Fail(QD_WRITE_FAILED, "cannot write " + outputName + ": " + output->Reason());
+        return Fail(QD_WRITE_FAILED, "cannot write " + outputName + ": " + output->Reason() + " (result 5)");
     }
     WarnOfNoAccessibilityClaim(settings, command.document);
     return QD_OK;

@@ -78,22 +78,21 @@ const StructureDescription* PackedStructure::Pack(const json& json, const Place&
     for (const auto& table : Entries(json, "tables")) {
         NoteUnknownKeys(table, {"id", "rows", "columns", "summary"},
                         place.where + "/tables/" + std::to_string(level.tables.size()));
-        level.tables.push_back({Number<uint32_t>(table, "id"), Number<uint32_t>(table, "rows"),
-                                Number<uint32_t>(table, "columns"), PackText(table, "summary")});
+        const auto id = Number<uint32_t>(table, "id");
+        level.tables.push_back(
+            {id, Number<uint32_t>(table, "rows"), Number<uint32_t>(table, "columns"), PackText(table, "summary")});
         if (place.read) {
-            tablesRead_.insert(level.tables.back().id);
+            tablesRead_.insert(id);
         }
     }
     for (const auto& cell : Entries(json, "cells")) {
         const std::string where = place.where + "/cells/" + std::to_string(level.cells.size());
         NoteUnknownKeys(cell, {"table", "first", "last", "header"}, where);
         const uint16_t kind = cell.value("header", false) ? QD_CELL_HEADER : 0;
-        level.cells.push_back(
-            {Number<uint32_t>(cell, "table"), Number<int32_t>(cell, "first"), Number<int32_t>(cell, "last"), kind});
-        if (place.read && fault_.empty() && !tablesRead_.contains(level.cells.back().tableId)) {
-            fault_ = where + " names table " + std::to_string(level.cells.back().tableId) +
-                     ", which no \"tables\" "
-                     "before it describes";
+        const auto table = Number<uint32_t>(cell, "table");
+        level.cells.push_back({table, Number<int32_t>(cell, "first"), Number<int32_t>(cell, "last"), kind});
+        if (place.read && fault_.empty() && !tablesRead_.contains(table)) {
+            fault_ = where + " names table " + std::to_string(table) + ", which no \"tables\" before it describes";
         }
     }
     for (const auto& object : Entries(json, "objects")) {

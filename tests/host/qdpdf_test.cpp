@@ -155,7 +155,7 @@ TEST_F(Qdpdf, SaysWhatFailedAndKeepsTheOldOutput) {
          {"--timestamp ftp://localhost/ is no http:// or https:// address"}},
         {{"-o", folder.Path("missing/out.pdf"), page},
          QD_WRITE_FAILED,
-         {"cannot write " + folder.Path("missing/out.pdf") + ": No such file or directory"}},
+         {"cannot write " + folder.Path("missing/out.pdf") + ": No such file or directory (result 5)"}},
     };
     const auto countFiles = [&] { return std::distance(std::filesystem::directory_iterator(folder.Path()), {}); };
     const auto files = countFiles();
