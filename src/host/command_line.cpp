@@ -1,6 +1,7 @@
 #include "host/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <charconv>
 #include <filesystem>
 
@@ -192,11 +193,82 @@ void LoadSigningKeys(const SigningArguments& arguments, Command& command) {
     }
 }
 
+// Whether the filter takes the text for a date: ISO 8601, from "2024" to "2024-05-06T07:08:09.5+02:00", in the years
+// 1601 to 9999.
+bool IsDate(std::u16string_view text) {
+    text = text.substr(std::min(text.find_first_not_of(u' '), text.size()));
+    text = text.substr(0, text.find_last_not_of(u' ') + 1);
+    bool valid = true;
+    const auto atDigit = [&] { return !text.empty() && text[0] >= u'0' && text[0] <= u'9'; };
+    const auto accept = [&](char16_t c) {
+        const bool present = text.starts_with(c);
+        text.remove_prefix(present ? 1 : 0);
+        return present;
+    };
+    const auto number = [&](int digits, int low, int high) {
+        int value = 0;
+        for (; digits > 0 && atDigit(); --digits, text.remove_prefix(1)) {
+            value = value * kDecimal + (text[0] - u'0');
+        }
+        valid = valid && digits == 0 && value >= low && value <= high;
+        return value;
+    };
+    const auto time = [&] {
+        constexpr int kLastHour = 23;
+        constexpr int kLastMinute = 59;
+        number(2, 0, kLastHour);
+        valid = valid && accept(u':');
+        number(2, 0, kLastMinute);
+        if (accept(u':')) {
+            number(2, 0, kLastMinute);
+            if (accept(u'.')) {
+                number(1, 0, kDecimal - 1);
+                while (atDigit()) {
+                    text.remove_prefix(1);
+                }
+            }
+        }
+        if (accept(u'+') || accept(u'-')) {
+            number(2, 0, kLastHour);
+            valid = valid && accept(u':');
+            number(2, 0, kLastMinute);
+        } else {
+            accept(u'Z');
+        }
+    };
+    constexpr int kFirstYear = 1601;
+    constexpr int kLastYear = 9999;
+    constexpr int kMonths = 12;
+    constexpr std::array<int, kMonths> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = number(4, kFirstYear, kLastYear);
+    if (accept(u'-')) {
+        const int month = number(2, 1, kMonths);
+        if (accept(u'-')) {
+            constexpr int kLeapYears = 4;
+            constexpr int kCentury = 100;
+            constexpr int kLeapCenturies = 400;
+            const bool leap = year % kLeapYears == 0 && (year % kCentury != 0 || year % kLeapCenturies == 0);
+            number(2, 1, valid ? kDays.at(month - 1) - (month == 2 && !leap ? 1 : 0) : 0);
+            if (accept(u'T')) {
+                time();
+            }
+        }
+    }
+    return valid && text.empty();
+}
+
 void NoteWhatHasNoEffect(const CLI::App& app, Command& command) {
     const Document& document = command.document;
     const auto given = [&](const char* option) { return app.count(option) != 0; };
     const bool signs = document.certificate != nullptr || !document.fieldSignatures.empty();
     const auto note = [&](const std::string& what) { command.warnings.push_back(what + " has no effect"); };
+    for (const char* option : {"--created", "--modified"}) {
+        const std::u16string& date = std::string_view(option) == "--created" ? document.created : document.modified;
+        if (given(option) && !IsDate(date)) {
+            note(std::string(option) + " \"" + app.get_option(option)->as<std::string>() +
+                 "\", which is no ISO 8601 date such as 2024-05-06T07:08:09+02:00,");
+        }
+    }
     if (given("--permissions") && document.ownerPassword.empty()) {
         note("--permissions without --owner-password-file");
     }

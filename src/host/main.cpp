@@ -71,8 +71,8 @@ void WarnOfWhatHasNoEffect(const Command& command, const PackedSettings& packed)
         Warn(warning);
     }
     if (const PackedStructure* structure = packed.Structure()) {
-        for (const std::string& key : structure->UnknownKeys()) {
-            Warn("the structure file " + command.sources.structure + ": the unknown key " + key + " has no effect");
+        for (const std::string& unused : structure->Unused()) {
+            Warn("the structure file " + command.sources.structure + ": " + unused);
         }
     }
 }

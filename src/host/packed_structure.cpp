@@ -53,7 +53,7 @@ void PackedStructure::NoteUnknownKeys(const json& object, std::initializer_list<
     }
     for (const auto& [key, value] : object.items()) {
         if (std::ranges::find(keys, key) == keys.end()) {
-            unknownKeys_.push_back(where + "/" + EscapedKey(key));
+            unused_.push_back("the unknown key " + where + "/" + EscapedKey(key) + " has no effect");
         }
     }
 }
@@ -116,6 +116,7 @@ StructureObject PackedStructure::PackObject(const json& json, const Place& place
     StructureObject object = {.id = Number<uint32_t>(json, "id"),
                               .kind = Number<uint32_t>(json, "kind"),
                               .alternateText = PackText(json, "alt")};
+    NoteWhatHasNoEffect(json, object.kind, place.where);
     // The filter reads the structure of a text frame only.
     const Place inner = {.depth = place.depth + 1,
                          .where = place.where + "/structure",
@@ -130,6 +131,18 @@ StructureObject PackedStructure::PackObject(const json& json, const Place& place
         object.structure = Pack(json::object(), inner);
     }
     return object;
+}
+
+void PackedStructure::NoteWhatHasNoEffect(const json& json, uint32_t kind, const std::string& where) {
+    constexpr uint32_t kKinds[] = {QD_OBJECT_FIGURE,   QD_OBJECT_FIGURE_2, QD_OBJECT_FIGURE_3,
+                                   QD_OBJECT_FIGURE_4, QD_OBJECT_FORM,     QD_OBJECT_TEXT_FRAME};
+    if (std::ranges::find(kKinds, kind) == std::end(kKinds)) {
+        unused_.push_back(where + " has no effect: its kind is none of a figure, a form or a text frame");
+    } else if (kind == QD_OBJECT_TEXT_FRAME && json.contains("alt")) {
+        unused_.push_back(where + "/alt has no effect on a text frame");
+    } else if (kind != QD_OBJECT_TEXT_FRAME && json.contains("structure")) {
+        unused_.push_back(where + "/structure has no effect: only a text frame has one");
+    }
 }
 
 const WCHAR* PackedStructure::PackText(const json& json, const char* key) {

@@ -24,8 +24,8 @@ public:
     explicit PackedStructure(const std::string& json);
 
     const StructureDescription* Description() const { return &levels_.front().description; }
-    // The keys that mean nothing here, as JSON pointers.
-    const std::vector<std::string>& UnknownKeys() const { return unknownKeys_; }
+    // What the description holds in vain, each a sentence that names it by its JSON pointer.
+    const std::vector<std::string>& Unused() const { return unused_; }
     // What the filter refuses in the description, where qdpdf can tell, or nothing.
     const std::string& Fault() const { return fault_; }
 
@@ -50,12 +50,13 @@ private:
     StructureObject PackObject(const nlohmann::json& json, const Place& place);
     void NoteUnknownKeys(const nlohmann::json& object, std::initializer_list<std::string_view> keys,
                          const std::string& where);
+    void NoteWhatHasNoEffect(const nlohmann::json& json, uint32_t kind, const std::string& where);
     const WCHAR* PackText(const nlohmann::json& json, const char* key);
 
     // Deques, because the records point into them.
     std::deque<Level> levels_;
     std::deque<std::u16string> texts_;
-    std::vector<std::string> unknownKeys_;
+    std::vector<std::string> unused_;
     std::set<uint32_t> tablesRead_;
     std::string fault_;
 };

@@ -188,14 +188,27 @@ TEST_F(Qdpdf, WarnsOfWhatHasNoEffectAndStillMakesTheDocument) {
          "qdpdf: warning: --key-password-file without --sign or --sign-field has no effect\n"},
         {{"--attach", text + ";relationship=Data", page},
          "qdpdf: warning: the relationship of " + text + " without --pdfa has no effect\n"},
+        {{"--created", "2023-02-29", "--modified", "2024-05-06 07:08", page},
+         "qdpdf: warning: --created \"2023-02-29\", which is no ISO 8601 date such as 2024-05-06T07:08:09+02:00, has "
+         "no effect\n"
+         "qdpdf: warning: --modified \"2024-05-06 07:08\", which is no ISO 8601 date such as "
+         "2024-05-06T07:08:09+02:00, has no effect\n"},
         {{"--title", "T", "--structure",
-          folder.Write("keys.json", R"({"language": 1031, "langauge": 1, "objects": [{"id": 1, "kind": 32775, )"
-                                    R"("structure": {"tables": [{"id": 1, "summery": "x"}]}}]})"),
+          folder.Write("keys.json",
+                       R"({"language": 1031, "langauge": 1, "objects": [)"
+                       R"({"id": 1, "kind": 32775, "alt": "A", "structure": {"tables": [{"summery": ""}]}},)"
+                       R"({"id": 2, "kind": 32768, "structure": {}}, {"id": 3, "kind": 5}]})"),
           page},
          "qdpdf: warning: the structure file " + folder.Path("keys.json") +
              ": the unknown key /langauge has no effect\n"
              "qdpdf: warning: the structure file " +
-             folder.Path("keys.json") + ": the unknown key /objects/0/structure/tables/0/summery has no effect\n"},
+             folder.Path("keys.json") + ": /objects/0/alt has no effect on a text frame\n" +
+             "qdpdf: warning: the structure file " + folder.Path("keys.json") +
+             ": the unknown key /objects/0/structure/tables/0/summery has no effect\n"
+             "qdpdf: warning: the structure file " +
+             folder.Path("keys.json") + ": /objects/1/structure has no effect: only a text frame has one\n" +
+             "qdpdf: warning: the structure file " + folder.Path("keys.json") +
+             ": /objects/2 has no effect: its kind is none of a figure, a form or a text frame\n"},
     };
     for (const auto& [arguments, warnings] : rows) {
         const Finished finished = Call(arguments);
