@@ -355,6 +355,13 @@ TEST_F(Qdpdf, ReadsAPageThatComesThroughAPipe) {
     const std::string pdf = host::ReadWholeFile(output);
     EXPECT_THAT(FindFaults(pdf), testing::IsEmpty());
     EXPECT_EQ(RenderPdf(pdf).At(10, 10), (Rgb{0, 255, 0}));
+
+    // The message about a page that cannot be parsed does not wait for the pipe to be written again.
+    const pid_t second = StartWaitingForAPage(output, pipe, writer);
+    EXPECT_EQ(write(writer, "<svg", 4), 4);
+    close(writer);
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == QD_BAD_PAGE) << status;
 }
 
 TEST_F(Qdpdf, ReportsAFullDisk) {
