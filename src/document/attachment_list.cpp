@@ -59,22 +59,27 @@ std::string ToRelationship(std::u16string_view text) {
     return EscapePDFName(name);
 }
 
-// A token of RFC 2045: printable ASCII but the blank and the characters that separate tokens.
-bool IsMimeToken(std::u16string_view text) {
+// A token of RFC 2045: printable ASCII but the blank and the characters that separate tokens. PDF/A validators take
+// only letters, digits and "-+._" of them.
+bool IsMimeToken(std::u16string_view text, bool forPDFA) {
     constexpr std::u16string_view kSeparators = u"()<>@,;:\\\"/[]?=";
     const auto isTokenChar = [&](char16_t c) {
+        if (forPDFA) {
+            return IsLetter(c) || IsDigit(c) || c == u'-' || c == u'+' || c == u'.' || c == u'_';
+        }
         return c > u' ' && c < 0x7F && kSeparators.find(c) == kSeparators.npos;
     };
     return !text.empty() && std::ranges::all_of(text, isTokenChar);
 }
 
 // type/subtype, which the file's /Subtype names (ISO 32000-1, 7.11.4); parameters have no place there.
-std::string ToMimeType(std::u16string_view text) {
+std::string ToMimeType(std::u16string_view text, bool forPDFA) {
     if (text.empty()) {
         return EscapePDFName("application/octet-stream");
     }
     const size_t slash = text.find(u'/');
-    Require(slash != text.npos && IsMimeToken(text.substr(0, slash)) && IsMimeToken(text.substr(slash + 1)));
+    Require(slash != text.npos && IsMimeToken(text.substr(0, slash), forPDFA) &&
+            IsMimeToken(text.substr(slash + 1), forPDFA));
     std::string type;
     Require(Utf16ToUtf8(text, type));
     return EscapePDFName(type);
@@ -123,7 +128,7 @@ EmbeddedFileRecord ReadEntry(RecordCursor& cursor, bool forPDFA) {
     } else {
         cursor.Take(entry.relationshipSize);
     }
-    record.mimeType = ToMimeType(TakeText(cursor, entry.mimeTypeSize));
+    record.mimeType = ToMimeType(TakeText(cursor, entry.mimeTypeSize), forPDFA);
     record.xmp = TakeText(cursor, entry.xmpSize);
     record.inlineData = cursor.Take(entry.inlineSize).Slice(0, entry.inlineSize);
     record.file = entry.file;

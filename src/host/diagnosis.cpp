@@ -39,14 +39,6 @@ const char* Explain(int result) {
     }
 }
 
-// A token of RFC 2045, as the filter wants the type and the subtype.
-bool IsMimeToken(std::u16string_view text) {
-    constexpr std::u16string_view kSeparators = u"()<>@,;:\\\"/[]?=";
-    return !text.empty() && std::ranges::all_of(text, [&](char16_t c) {
-        return c > u' ' && c < 0x7F && kSeparators.find(c) == std::u16string_view::npos;
-    });
-}
-
 bool IsLetterOrDigit(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
@@ -82,10 +74,19 @@ bool IsRelationship(std::u16string_view text) {
                             (std::ranges::find(kStandard, Lowered(text)) != std::end(kStandard) || ownName));
 }
 
-bool IsMimeType(std::u16string_view text) {
+// Type and subtype, each a token of RFC 2045, and in PDF/A of letters, digits and "-+._" only, as the filter wants.
+bool IsMimeType(std::u16string_view text, bool forPDFA) {
+    constexpr std::u16string_view kSeparators = u"()<>@,;:\\\"/[]?=";
+    const auto isTokenChar = [&](char16_t c) {
+        return forPDFA ? IsLetterOrDigit(c) || std::u16string_view(u"-+._").find(c) != std::u16string_view::npos
+                       : c > u' ' && c < 0x7F && kSeparators.find(c) == std::u16string_view::npos;
+    };
+    const auto isToken = [&](std::u16string_view token) {
+        return !token.empty() && std::ranges::all_of(token, isTokenChar);
+    };
     const size_t slash = text.find(u'/');
-    return text.empty() || (slash != std::u16string_view::npos && IsMimeToken(text.substr(0, slash)) &&
-                            IsMimeToken(text.substr(slash + 1)));
+    return text.empty() ||
+           (slash != std::u16string_view::npos && isToken(text.substr(0, slash)) && isToken(text.substr(slash + 1)));
 }
 
 bool IsEmpty(const Attachment& attachment) {
@@ -108,8 +109,9 @@ std::optional<std::string> FindAttachmentFault(const Command& command) {
                    "relationship= takes Alternative, Data, Source, Supplement, Unspecified, or a name of its own: four "
                    "letters, digits or _, then _ and more";
         }
-        if (!IsMimeType(attachments[i].mimeType)) {
-            return at(i) + "mime= is no MIME type: it takes TYPE/SUBTYPE, such as text/csv, without parameters";
+        if (!IsMimeType(attachments[i].mimeType, command.document.pdfa)) {
+            return at(i) + "mime= is no MIME type: it takes TYPE/SUBTYPE, such as text/csv, without parameters" +
+                   (command.document.pdfa ? ", and under --pdfa of letters, digits and - + . _ only" : "");
         }
         if (IsEmpty(attachments[i])) {
             return at(i) + "the file is empty";

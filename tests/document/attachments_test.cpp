@@ -156,6 +156,10 @@ TEST(Attachments, AnEntryThatCannotBeUsedEndsTheExport) {
                 << "type " << &type - types << (pdfa ? " in PDF/A" : "");
         }
     }
+    // What PDF/A validators accept is narrower.
+    const Attachment odd = {.name = u"a", .mimeType = u"text/x!y", .data = "x"};
+    EXPECT_EQ(Export(WithAttachments({odd}, true)).result, QD_BAD_ATTACHMENT_LIST);
+    EXPECT_EQ(At(TreeItems(ExportOk(WithAttachments({odd})).Read()), "/1/EF/F/Subtype").getName(), "/text/x!y");
 }
 
 #pragma pack(push, 1)
