@@ -103,13 +103,14 @@ public:
         // Readers lay out the text of a span from left to right and then reverse what is right-to-left, so a
         // right-to-left cluster is otherwise left to the texts of its glyphs.
         // A glyph alone stands for the text that it has throughout, so that a soft hyphen reads as the hyphen it shows.
+        const size_t kashidas = stretched ? run_.glyphs.size() - first - glyphs.size() : 0;
         const bool reordered =
-            !cluster.rightToLeft && glyphs.size() > 1 && !ReadsBackAs(font_.tables, glyphs, TextOf(cluster), false);
-        if (reordered) {
+            glyphs.size() > 1 && !ReadsBackAs(font_.tables, glyphs, TextOf(cluster), cluster.rightToLeft);
+        if (reordered && !cluster.rightToLeft) {
             SpreadClusterText(font_, std::span(run_.glyphs).subspan(first), TextOf(cluster));
         }
         if (inOrder && cluster.rightToLeft) {
-            ShowRightToLeft(first, stretched ? run_.glyphs.size() - first - glyphs.size() : 0, cluster);
+            ShowRightToLeft(first, kashidas, cluster);
         } else if (inOrder) {
             const ShownCluster shown = BeginShown(cluster);
             for (size_t i = first; i < run_.glyphs.size(); ++i) {
@@ -119,7 +120,15 @@ public:
                 shownSpans_.push_back({0, run_.glyphs.size() - first, cluster.firstChar, cluster.charCount});
             }
             EndShown(shown);
-        } else if ((stretched || reordered) && AllDrawn(first)) {
+        } else if (cluster.rightToLeft) {
+            if (reordered) {
+                GiveReadingTexts(font_, std::span(run_.glyphs).subspan(first + kashidas),
+                                 ReadingOrder(first + kashidas), TextOf(cluster));
+            }
+            if (stretched && AllDrawn(first)) {
+                run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
+            }
+        } else if ((stretched || reordered || HasPlacedGlyph(first)) && AllDrawn(first)) {
             run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
         }
     }
@@ -254,16 +263,9 @@ private:
         const ShownCluster shown = BeginShown(cluster);
         const size_t own = first + kashidas;
         const size_t count = run_.glyphs.size() - own;
-        xs_.clear();
-        int64_t pen = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const RunGlyph& glyph = run_.glyphs[own + i];
-            shownGlyphs_.push_back(i);
-            xs_.push_back(pen + (glyph.HasOffset() ? run_.ToTwips(glyph.offset.du) : 0));
-            pen += glyph.advance;
-        }
+        const std::span<const size_t> sorted = ReadingOrder(own);
+        shownGlyphs_.insert(shownGlyphs_.end(), sorted.begin(), sorted.end());
         const std::span<size_t> order = std::span(shownGlyphs_).subspan(shown.glyphs.first);
-        SortStably(order, [&](size_t a, size_t b) { return xs_[a] > xs_[b]; });
         GiveReadingTexts(font_, std::span(run_.glyphs).subspan(own), order, TextOf(cluster));
         if (AllDrawn(first)) {
             if (const std::optional<TextSpan> marks = MarksSpan(cluster, count)) {
@@ -280,6 +282,23 @@ private:
             shownGlyphs_.push_back(k - 1);
         }
         EndShown(shown);
+    }
+
+    // The glyphs of a right-to-left cluster from `own` to the end of the run, counted from `own`, as a reader that
+    // goes by position takes them: from the rightmost.
+    std::span<const size_t> ReadingOrder(size_t own) {
+        const size_t count = run_.glyphs.size() - own;
+        xs_.clear();
+        order_.clear();
+        int64_t pen = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const RunGlyph& glyph = run_.glyphs[own + i];
+            order_.push_back(i);
+            xs_.push_back(pen + (glyph.HasOffset() ? run_.ToTwips(glyph.offset.du) : 0));
+            pen += glyph.advance;
+        }
+        SortStably(order_, [&](size_t a, size_t b) { return xs_[a] > xs_[b]; });
+        return order_;
     }
 
     // Where the glyphs and spans of a cluster shown in reading order begin, before they are added.
@@ -319,6 +338,15 @@ private:
             return std::nullopt;
         }
         return TextSpan{from, glyphCount, cluster.firstChar + fromUnit, text.size() - fromUnit};
+    }
+
+    // A reader that goes by position takes a glyph that the font moves off its place, as a mark set over a letter
+    // or above another mark, for one of another word or line: one off the baseline, or one that begins where the
+    // glyph before it begins. The text of a span stands where the span's first glyph begins.
+    bool HasPlacedGlyph(size_t first) const {
+        const std::span<const RunGlyph> glyphs = std::span(run_.glyphs).subspan(first);
+        return glyphs.size() > 1 &&
+               std::ranges::any_of(glyphs.subspan(1), [](const RunGlyph& glyph) { return glyph.HasOffset(); });
     }
 
     // A glyph that the font lacks shows nothing, and its characters are lost to readers as they are to the eye.
@@ -379,6 +407,7 @@ private:
     std::vector<size_t> shownGlyphs_;
     std::vector<TextSpan> shownSpans_;
     std::vector<int64_t> xs_;  // Of the glyphs of the cluster being shown.
+    std::vector<size_t> order_;
 };
 
 }  // namespace

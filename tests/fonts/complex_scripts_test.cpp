@@ -95,6 +95,64 @@ TEST(GlyphText, ReadsBackAsThePageWroteIt) {
     }
 }
 
+TEST(GlyphText, OfAGlyphIsItsOwnWhicheverClusterShowedItFirst) {
+    // A conjunct or a letter with a nukta is drawn inside a cluster whose vowel sign stands before it, and then alone.
+    struct Row {
+        const char* family;
+        const char* text;
+        bool byMuPdf =
+            true;  // MuPDF takes a compact font's glyphs in the order drawn, as they have no codes of their own.
+    };
+    const Row rows[] = {
+        {"Noto Sans Devanagari", "क्षितिज क्षमा"},
+        {"Noto Sans Devanagari", "ज़िंदगी ग़ज़ल ज़मीन"},
+        {"Noto Sans Bengali", "ক্ষিতি ক্ষমা"},
+        {"Noto Sans Gujarati", "ક્ષિતિજ ક્ષમા"},
+        {"Noto Sans Tamil", "க்ஷி க்ஷ"},
+        // A reph over a conjunct, whose half form then stands alone.
+        {"Noto Sans Devanagari", "आर्द्र द्रव"},
+        // Marks set over others, which a reader that goes by position must keep on their line.
+        {"Noto Sans Thai", "ชาว น้ำขึ้นให้รีบตัก"},
+        {"FreeSerif", "क्षितिज क्षमा", false},
+        {"FreeSerif", "क्रिकेट खिलाड़ियों", false},
+    };
+    for (const char* structure : {"", "{}"}) {
+        Request request;
+        request.structure = structure;
+        for (const Row& row : rows) {
+            const Exported exported = ExportPage(LargeText(row.family, row.text), request);
+            EXPECT_EQ(ReadByPoppler(exported), Plain(row.text)) << row.text << ", " << row.family;
+            if (row.byMuPdf) {
+                EXPECT_EQ(ReadByMuPdf(exported), Plain(row.text)) << row.text << ", " << row.family;
+            }
+        }
+    }
+    Request twoPages;
+    twoPages.pages = {Page(LargeText("Noto Sans Devanagari", "क्षितिज")),
+                      Page(LargeText("Noto Sans Devanagari", "क्षमा"))};
+    const Exported exported = Export(twoPages);
+    EXPECT_EQ(Plain(RunOn(exported.pdf, {"pdftotext", "-f", "2", "-l", "2", "@", "-"})), Plain("क्षमा"));
+    EXPECT_EQ(Plain(RunOn(exported.pdf, {"mutool", "draw", "-q", "-F", "txt", "@", "2"})), Plain("क्षमा"));
+}
+
+TEST(GlyphText, GivesEachCharacterOnceWhereTheFontDrawsItInSeveralGlyphs) {
+    // A Syriac mark of two glyphs, on a line that is drawn in reading order, since it has marks.
+    const std::string syriac = "ܥܲ ܥ ܐܲ ܐ";
+    EXPECT_EQ(ReadByMuPdf(ExportPage(LargeText("Noto Sans Syriac", syriac))), Plain(syriac));
+    // Nastaliq draws dots apart from their letters. The line has no marks, so it is drawn from left to right: its
+    // glyphs then hold its characters in another order.
+    const std::string urdu = "تمام انسان";
+    std::string drawn;
+    for (const DrawnGlyph& glyph : DrawnGlyphs(ExportPage(LargeText("Noto Nastaliq Urdu", urdu)).pdf)) {
+        drawn += glyph.text;
+    }
+    std::string held = Plain(drawn);
+    std::string expected = Plain(urdu);
+    std::ranges::sort(held);
+    std::ranges::sort(expected);
+    EXPECT_EQ(held, expected) << drawn;
+}
+
 TEST(Kashidas, CloseTheGapsInAWordThatThePageHasWidened) {
     const std::vector<double> natural = GlyphXs(ExportPage(LargeText(kArabic, "سم")).pdf);
     const std::vector<double> drawnOut = GlyphXs(ExportPage(LargeText(kArabic, "ســم")).pdf);
