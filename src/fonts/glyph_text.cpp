@@ -109,7 +109,7 @@ void ReclaimOwnGlyph(PDFFont& font, GlyphId glyph, std::u16string_view text) {
     }
 }
 
-// Compact outlines get no codes beyond their glyphs', so each glyph that a cluster draws must stand for some of it on
+// A font that takes no codes beyond its glyphs' needs each glyph that a cluster draws to stand for some of it on
 // its own: the text is shared out among the glyphs that have none yet, in reading order, one character each and the
 // rest to the last, so that together they read as the cluster does. The run marks where the glyphs' texts do not add
 // up to the page's.
@@ -170,7 +170,7 @@ void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16s
     std::vector<GlyphId> ownGlyphs;
     std::u32string rest = RegisterOwnGlyphs(font, sortedGlyphs, text, ownGlyphs);
     std::ranges::sort(ownGlyphs);
-    if (!font.hasTrueTypeOutlines) {
+    if (!font.TakesExtraCodes()) {
         ShareOut(font, glyphs, ownGlyphs, rest.empty() ? CodePoints(text) : rest, rightToLeft);
         return;
     }
@@ -230,7 +230,7 @@ char32_t Nothing(bool rightToLeft) {
 void GiveCodesInOrder(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const size_t> order,
                       std::u32string_view characters, bool rightToLeft) {
     const auto isCounted = [&](size_t i) { return CanHaveText(font.tables, glyphs[i].code); };
-    if (!font.hasTrueTypeOutlines || !std::ranges::all_of(order, isCounted)) {
+    if (!font.TakesExtraCodes() || !std::ranges::all_of(order, isCounted)) {
         return;
     }
     const char32_t nothing = Nothing(rightToLeft);

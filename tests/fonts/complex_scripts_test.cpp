@@ -40,8 +40,11 @@ int InkStretches(const Bitmap& bitmap) {
 
 TEST(ComplexScripts, LookAsAnOutsideRendererDrawsThem) {
     const std::pair<const char*, const char*> rows[] = {
-        {kArabic, "بِسْمِ السَّلَامُ عَلَيْكُمْ"},       {"Noto Sans Devanagari", "क्षत्रिय हिन्दी कृष्ण पूर्ण"},
-        {"Noto Sans Hebrew", "בְּרֵאשִׁית בָּרָא"},  {"DejaVu Sans", "q&#x301;&#x323; X&#x308;"},
+        {kArabic, "بِسْمِ السَّلَامُ عَلَيْكُمْ"},
+        {"Noto Sans Devanagari", "क्षत्रिय हिन्दी कृष्ण पूर्ण"},
+        {"FreeSerif", "क्षत्रिय हिन्दी कृष्ण पूर्ण"},
+        {"Noto Sans Hebrew", "בְּרֵאשִׁית בָּרָא"},
+        {"DejaVu Sans", "q&#x301;&#x323; X&#x308;"},
         {"DejaVu Sans", "ab אב (12) גד cd"},
     };
     for (const auto& [family, text] : rows) {
@@ -97,13 +100,8 @@ TEST(GlyphText, ReadsBackAsThePageWroteIt) {
 
 TEST(GlyphText, OfAGlyphIsItsOwnWhicheverClusterShowedItFirst) {
     // A conjunct or a letter with a nukta is drawn inside a cluster whose vowel sign stands before it, and then alone.
-    struct Row {
-        const char* family;
-        const char* text;
-        bool byMuPdf =
-            true;  // MuPDF takes a compact font's glyphs in the order drawn, as they have no codes of their own.
-    };
-    const Row rows[] = {
+    // FreeSerif has compact outlines, which take codes of their own as copies of the glyphs in the program.
+    const std::pair<const char*, const char*> rows[] = {
         {"Noto Sans Devanagari", "क्षितिज क्षमा"},
         {"Noto Sans Devanagari", "ज़िंदगी ग़ज़ल ज़मीन"},
         {"Noto Sans Bengali", "ক্ষিতি ক্ষমা"},
@@ -113,18 +111,17 @@ TEST(GlyphText, OfAGlyphIsItsOwnWhicheverClusterShowedItFirst) {
         {"Noto Sans Devanagari", "आर्द्र द्रव"},
         // Marks set over others, which a reader that goes by position must keep on their line.
         {"Noto Sans Thai", "ชาว น้ำขึ้นให้รีบตัก"},
-        {"FreeSerif", "क्षितिज क्षमा", false},
-        {"FreeSerif", "क्रिकेट खिलाड़ियों", false},
+        {"FreeSerif", "क्षितिज क्षमा"},
+        {"FreeSerif", "क्रिकेट खिलाड़ियों"},
+        {"FreeSerif", "आर्द्र द्रव"},
     };
     for (const char* structure : {"", "{}"}) {
         Request request;
         request.structure = structure;
-        for (const Row& row : rows) {
-            const Exported exported = ExportPage(LargeText(row.family, row.text), request);
-            EXPECT_EQ(ReadByPoppler(exported), Plain(row.text)) << row.text << ", " << row.family;
-            if (row.byMuPdf) {
-                EXPECT_EQ(ReadByMuPdf(exported), Plain(row.text)) << row.text << ", " << row.family;
-            }
+        for (const auto& [family, text] : rows) {
+            const Exported exported = ExportPage(LargeText(family, text), request);
+            EXPECT_EQ(ReadByPoppler(exported), Plain(text)) << text << ", " << family;
+            EXPECT_EQ(ReadByMuPdf(exported), Plain(text)) << text << ", " << family;
         }
     }
     Request twoPages;
