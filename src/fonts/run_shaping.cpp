@@ -5,6 +5,7 @@
 #include "fonts/glyph_text.h"
 #include "fonts/joining_type.h"
 #include "fonts/text_run_buffer.h"
+#include "fonts/to_unicode.h"
 #include "platform/shaping.h"
 #include "platform/utf16.h"
 #include "support/encodings.h"
@@ -255,27 +256,39 @@ private:
                LettersJoin(TextOf(cluster), leftNeighbour_);
     }
 
-    // A reader that goes by position takes the rightmost glyph first, one that goes by drawing the first drawn: shown
-    // from right to left, each glyph stands for the next character of the cluster in both. A mark then no longer
-    // comes before its letter, as it does where its letter is drawn first but begins further to the left.
-    // Kashidas, the first glyphs, are shown last, in a span without text.
+    // A reader that goes by drawing takes the glyphs in the order drawn. One that goes by position takes them from
+    // left to right, one that begins where the glyph before it begins after it, and then reverses what is
+    // right-to-left. Where the glyphs of a cluster begin from left to right, as the shaper places them, they are shown
+    // so, each standing for the next character of the cluster for the first reader, and each in a span of the text
+    // that it shows for the second. Otherwise they are shown from right to left, each standing for the next character
+    // in both; a mark then no longer comes before its letter, as it does where its letter is drawn first but begins
+    // further to the left. Kashidas, the first glyphs, are shown last, in a span without text.
     void ShowRightToLeft(size_t first, size_t kashidas, const Cluster& cluster) {
         const ShownCluster shown = BeginShown(cluster);
         const size_t own = first + kashidas;
         const size_t count = run_.glyphs.size() - own;
-        const std::span<const size_t> sorted = ReadingOrder(own);
-        shownGlyphs_.insert(shownGlyphs_.end(), sorted.begin(), sorted.end());
-        const std::span<size_t> order = std::span(shownGlyphs_).subspan(shown.glyphs.first);
+        const std::vector<std::optional<TextSpan>> ownTexts = OwnTexts(own, cluster);
+        const bool asPlaced = std::ranges::is_sorted(Origins(own)) &&
+                              std::ranges::all_of(ownTexts, [](const auto& place) { return place.has_value(); });
+        const std::span<const size_t> order = asPlaced ? PlacedOrder(count) : ReadingOrder(own);
+        shownGlyphs_.insert(shownGlyphs_.end(), order.begin(), order.end());
         GiveReadingTexts(font_, std::span(run_.glyphs).subspan(own), order, TextOf(cluster));
         if (AllDrawn(first)) {
-            if (const std::optional<TextSpan> marks = MarksSpan(cluster, count)) {
+            for (size_t i = 0; asPlaced && i < count; ++i) {
+                const TextSpan& text = *ownTexts[i];
+                const std::u16string_view characters = run_.Characters().substr(text.firstChar, text.charCount);
+                if (!ReadsBackAs(font_.tables, {&run_.glyphs[own + i].code, 1}, characters, true)) {
+                    shownSpans_.push_back({i, i + 1, text.firstChar, text.charCount});
+                }
+            }
+            if (const std::optional<TextSpan> marks = asPlaced ? std::nullopt : MarksSpan(cluster, count)) {
                 shownSpans_.push_back(*marks);
             }
             if (kashidas > 0) {
                 shownSpans_.push_back({count, count + kashidas, cluster.firstChar + cluster.charCount, 0});
             }
         }
-        for (size_t& index : order) {
+        for (size_t& index : std::span(shownGlyphs_).subspan(shown.glyphs.first)) {
             index += own;
         }
         for (size_t k = own; k > first; --k) {
@@ -284,21 +297,56 @@ private:
         EndShown(shown);
     }
 
-    // The glyphs of a right-to-left cluster from `own` to the end of the run, counted from `own`, as a reader that
-    // goes by position takes them: from the rightmost.
-    std::span<const size_t> ReadingOrder(size_t own) {
-        const size_t count = run_.glyphs.size() - own;
+    // Where the glyphs from `own` to the end of the run begin, from the left of the first, in twips.
+    std::span<const int64_t> Origins(size_t own) {
         xs_.clear();
-        order_.clear();
         int64_t pen = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const RunGlyph& glyph = run_.glyphs[own + i];
-            order_.push_back(i);
+        for (const RunGlyph& glyph : std::span(run_.glyphs).subspan(own)) {
             xs_.push_back(pen + (glyph.HasOffset() ? run_.ToTwips(glyph.offset.du) : 0));
             pen += glyph.advance;
         }
-        SortStably(order_, [&](size_t a, size_t b) { return xs_[a] > xs_[b]; });
+        return xs_;
+    }
+
+    // The first `count` glyphs, counted from the first, in their order.
+    std::span<const size_t> PlacedOrder(size_t count) {
+        order_.resize(count);
+        std::iota(order_.begin(), order_.end(), size_t{0});
         return order_;
+    }
+
+    // The glyphs of a right-to-left cluster from `own` to the end of the run, counted from `own`, from the rightmost.
+    std::span<const size_t> ReadingOrder(size_t own) {
+        const std::span<const int64_t> xs = Origins(own);
+        PlacedOrder(xs.size());
+        SortStably(order_, [&](size_t a, size_t b) { return xs[a] > xs[b]; });
+        return order_;
+    }
+
+    // Where in the run's characters the text of each glyph from `own` on stands, for those whose text is some of the
+    // cluster's. Two glyphs of one text stand for two of its places.
+    std::vector<std::optional<TextSpan>> OwnTexts(size_t own, const Cluster& cluster) const {
+        const std::u16string_view text = TextOf(cluster);
+        std::vector<bool> taken(text.size());
+        std::vector<std::optional<TextSpan>> places;
+        for (const RunGlyph& glyph : std::span(run_.glyphs).subspan(own)) {
+            std::u16string units;
+            if (glyph.code != 0 && glyph.code < font_.tables.unicodeOfGlyph.size()) {
+                for (const uint32_t c : TextOfGlyph(font_.tables, glyph.code)) {
+                    platform::PutCodePoint(std::back_inserter(units), c);
+                }
+            }
+            std::optional<TextSpan> place;
+            size_t at = units.empty() ? std::u16string_view::npos : text.find(units);
+            for (; at != std::u16string_view::npos && taken[at]; at = text.find(units, at + 1)) {
+            }
+            if (at != std::u16string_view::npos) {
+                std::fill_n(taken.begin() + static_cast<ptrdiff_t>(at), units.size(), true);
+                place = TextSpan{.firstChar = cluster.firstChar + at, .charCount = units.size()};
+            }
+            places.push_back(place);
+        }
+        return places;
     }
 
     // Where the glyphs and spans of a cluster shown in reading order begin, before they are added.

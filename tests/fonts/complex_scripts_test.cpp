@@ -98,6 +98,25 @@ TEST(GlyphText, ReadsBackAsThePageWroteIt) {
     }
 }
 
+TEST(GlyphText, ReadsBackWhereRightToLeftMarksBeginWhereTheirLettersBegin) {
+    // On a line that is mainly left-to-right too, and in compact outlines.
+    const std::pair<const char*, const char*> rows[] = {
+        {"DejaVu Sans", "The word שָׁלוֹם means peace."},
+        {"FreeSerif", "The word שָׁלוֹם means peace."},
+        {"FreeSerif", "שָׁלוֹם עוֹלָם"},
+        {"Noto Serif Hebrew", "שָׁלוֹם עוֹלָם"},
+    };
+    for (const char* structure : {"", "{}"}) {
+        Request request;
+        request.structure = structure;
+        for (const auto& [family, text] : rows) {
+            const Exported exported = ExportPage(TextIn(family, text), request);
+            EXPECT_EQ(ReadByPoppler(exported), Plain(text)) << text << ", " << family;
+            EXPECT_EQ(ReadByMuPdf(exported), Plain(text)) << text << ", " << family;
+        }
+    }
+}
+
 TEST(GlyphText, OfAGlyphIsItsOwnWhicheverClusterShowedItFirst) {
     // A conjunct or a letter with a nukta is drawn inside a cluster whose vowel sign stands before it, and then alone.
     // FreeSerif has compact outlines, which take codes of their own as copies of the glyphs in the program.
