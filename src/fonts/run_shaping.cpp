@@ -460,18 +460,19 @@ private:
 
 }  // namespace
 
-bool TextRunBuffer::HasRightToLeftMark(std::span<const Cluster> clusters) const {
+bool TextRunBuffer::NeedsReadingOrder(std::span<const Cluster> clusters) const {
     return shaped_.HasRightToLeft() && std::ranges::any_of(clusters, [&](const Cluster& cluster) {
                if (!cluster.rightToLeft) {
                    return false;
                }
                std::u16string_view text = Characters().substr(cluster.firstChar, cluster.charCount);
-               while (!text.empty()) {
+               size_t codePoints = 0;
+               for (; !text.empty(); ++codePoints) {
                    if (platform::IsMark(platform::TakeCodePoint(text))) {
                        return true;
                    }
                }
-               return false;
+               return cluster.glyphCount > codePoints;
            });
 }
 
@@ -486,7 +487,7 @@ bool TextRunBuffer::Shape(PDFFont& font, HDC context) {
         return true;
     }
     const std::span<const Cluster> clusters = shaped_.Clusters();
-    const bool inOrder = HasRightToLeftMark(clusters);
+    const bool inOrder = NeedsReadingOrder(clusters);
     for (size_t i = 0; i < clusters.size(); ++i) {
         if (!inOrder) {
             i += placer.PlaceAlones(clusters.subspan(i));

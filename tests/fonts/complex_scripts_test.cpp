@@ -152,21 +152,13 @@ TEST(GlyphText, OfAGlyphIsItsOwnWhicheverClusterShowedItFirst) {
 }
 
 TEST(GlyphText, GivesEachCharacterOnceWhereTheFontDrawsItInSeveralGlyphs) {
-    // A Syriac mark of two glyphs, on a line that is drawn in reading order, since it has marks.
-    const std::string syriac = "ܥܲ ܥ ܐܲ ܐ";
-    EXPECT_EQ(ReadByMuPdf(ExportPage(LargeText("Noto Sans Syriac", syriac))), Plain(syriac));
-    // Nastaliq draws dots apart from their letters. The line has no marks, so it is drawn from left to right: its
-    // glyphs then hold its characters in another order.
-    const std::string urdu = "تمام انسان";
-    std::string drawn;
-    for (const DrawnGlyph& glyph : DrawnGlyphs(ExportPage(LargeText("Noto Nastaliq Urdu", urdu)).pdf)) {
-        drawn += glyph.text;
-    }
-    std::string held = Plain(drawn);
-    std::string expected = Plain(urdu);
-    std::ranges::sort(held);
-    std::ranges::sort(expected);
-    EXPECT_EQ(held, expected) << drawn;
+    // A Syriac mark of two glyphs; Nastaliq's dots apart from their letters, which readers that follow the drawing
+    // then take in reading order.
+    const Exported syriac = ExportPage(LargeText("Noto Sans Syriac", "ܥܲ ܥ ܐܲ ܐ"));
+    EXPECT_EQ(ReadByMuPdf(syriac), Plain("ܥܲ ܥ ܐܲ ܐ"));
+    const Exported urdu = ExportPage(LargeText("Noto Nastaliq Urdu", "تمام انسان"));
+    EXPECT_EQ(ReadByPoppler(urdu), Plain("تمام انسان"));
+    EXPECT_EQ(ReadByMuPdf(urdu), Plain("تمام انسان"));
 }
 
 TEST(Kashidas, CloseTheGapsInAWordThatThePageHasWidened) {
