@@ -63,7 +63,9 @@ GlyphId CodeStandingFor(PDFFont& font, GlyphId glyph, std::u32string_view text) 
     }
     const auto [entry, added] = tables.extraCodeOf.try_emplace({glyph, std::u32string(text)}, 0);
     const size_t code = tables.unicodeOfGlyph.size() + tables.extraCodes.size();
-    if (added && code <= std::numeric_limits<GlyphId>::max()) {
+    // A CFF program counts its CIDs in 16 bits, so the last code has none.
+    const size_t lastCode = std::numeric_limits<GlyphId>::max() - (font.hasTrueTypeOutlines ? 0 : 1);
+    if (added && code <= lastCode) {
         entry->second = static_cast<GlyphId>(code);
         tables.extraCodes.push_back({glyph, StoreText(tables, text)});
         font.AddWidthAs(entry->second, glyph);
