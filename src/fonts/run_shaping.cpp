@@ -102,7 +102,8 @@ public:
         leftNeighbour_ = TextOf(cluster);
         // A kashida is no character of the page: the cluster's text spans it, so that readers see no gap either.
         // Readers lay out the text of a span from left to right and then reverse what is right-to-left, so a
-        // right-to-left cluster is otherwise left to the texts of its glyphs.
+        // right-to-left cluster is otherwise left to its glyphs' codes, which stand for its characters in the order
+        // in which a reader that goes by position takes the glyphs.
         // A glyph alone stands for the text that it has throughout, so that a soft hyphen reads as the hyphen it shows.
         const size_t kashidas = stretched ? run_.glyphs.size() - first - glyphs.size() : 0;
         const bool reordered =
