@@ -3,6 +3,7 @@
 
 #include "export/exporter.h"
 #include "export/line_breaker.h"
+#include "fonts/cff_copies.h"
 #include "fonts/subset.h"
 #include "fonts/subset_tag.h"
 #include "fonts/to_unicode.h"
@@ -94,13 +95,30 @@ std::vector<uint8_t> WholeFont(const FontData& data, const std::optional<FontIde
     return std::move(*file);
 }
 
+// The glyphs of extra codes go as copies into the program, under the CIDs of the codes.
+std::vector<uint8_t> CffProgram(const FontTables& tables) {
+    if (tables.extraCodes.empty() || !tables.cffTakesCopies) {
+        return tables.cffTable;
+    }
+    std::vector<GlyphId> copied;
+    for (const FontTables::ExtraCode& extra : tables.extraCodes) {
+        copied.push_back(extra.glyph);
+    }
+    const std::optional<CffCopies> copies = CffCopies::Read(tables.cffTable);
+    std::optional<std::vector<uint8_t>> program = copies ? copies->Write(copied) : std::nullopt;
+    if (!program) {
+        ThrowError(Result::Failure);
+    }
+    return std::move(*program);
+}
+
 FontProgram WriteFontProgram(PDFExporter& pdf, PDFFont& font, PDFALevel level) {
     FontTables& tables = font.tables;
     if (!tables.embedded) {
         return {};
     }
     if (tables.cffProgram) {
-        return {WriteFontFile(pdf, tables.cffTable, ProgramForm::Cff)};
+        return {WriteFontFile(pdf, CffProgram(tables), ProgramForm::Cff)};
     }
     const FontData data = font.OpenData();
     const auto subset = tables.subset ? BuildSubset(data, tables) : std::nullopt;

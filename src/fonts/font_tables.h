@@ -73,6 +73,9 @@ struct FontTables {
     // CFF
     bool hasCffTable = false;
     std::vector<uint8_t> cffTable;  // When it is the program.
+    // Whether the program can be written with copies of its glyphs, for codes of their own. Known once text has been
+    // mapped.
+    bool cffTakesCopies = false;
 
     Cmap cmap;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,9 @@ GlyphId CodeStandingFor(PDFFont& font, GlyphId glyph, std::u32string_view text) 
     }
     const auto [entry, added] = tables.extraCodeOf.try_emplace({glyph, std::u32string(text)}, 0);
     const size_t code = tables.unicodeOfGlyph.size() + tables.extraCodes.size();
-    if (added && code <= std::numeric_limits<GlyphId>::max()) {
+    // A CFF program counts its CIDs in 16 bits, so the last code has none.
+    const size_t lastCode = std::numeric_limits<GlyphId>::max() - (font.hasTrueTypeOutlines ? 0 : 1);
+    if (added && code <= lastCode) {
         entry->second = static_cast<GlyphId>(code);
         tables.extraCodes.push_back({glyph, StoreText(tables, text)});
         font.AddWidthAs(entry->second, glyph);
@@ -108,6 +111,29 @@ void ReclaimOwnGlyph(PDFFont& font, GlyphId glyph, std::u16string_view text) {
     }
 }
 
+// A font that takes no codes beyond its glyphs' needs each glyph that a cluster draws to stand for some of it on
+// its own: the text is shared out among the glyphs that have none yet, in reading order, one character each and the
+// rest to the last, so that together they read as the cluster does. The run marks where the glyphs' texts do not add
+// up to the page's.
+void ShareOut(PDFFont& font, std::span<const GlyphId> glyphs, std::span<const GlyphId> sortedOwnGlyphs,
+              std::u32string_view text, bool rightToLeft) {
+    std::vector<GlyphId> needing;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const GlyphId glyph = glyphs[rightToLeft ? glyphs.size() - 1 - i : i];
+        if (!std::ranges::binary_search(sortedOwnGlyphs, glyph) && NeedsText(font.tables, glyph) &&
+            std::ranges::find(needing, glyph) == needing.end()) {
+            needing.push_back(glyph);
+        }
+    }
+    std::u32string_view rest = text;
+    for (size_t i = 0; i < needing.size() && !text.empty(); ++i) {
+        const bool last = i + 1 == needing.size();
+        std::u32string_view piece = last ? rest : rest.substr(0, 1);
+        rest.remove_prefix(piece.size());
+        Register(font.tables, needing[i], piece.empty() ? text.substr(text.size() - 1) : piece);
+    }
+}
+
 }  // namespace
 
 void RegisterOwnCharacter(PDFFont& font, GlyphId glyph, char32_t character) {
@@ -118,41 +144,61 @@ void RegisterOwnCharacter(PDFFont& font, GlyphId glyph, char32_t character) {
     }
 }
 
-// A letter that took the text of its whole cluster would bring that cluster's marks along wherever it appears. So only
-// what shaping has changed goes to the first of the changed glyphs.
+// A glyph's own code stands for its text wherever it is drawn, so only a text that the glyph shows wherever it stands
+// becomes its own: all of a cluster that it shows alone, the character that the font maps to it, or what is left of a
+// cluster once the texts of its other glyphs are taken out. Where a cluster leaves that in doubt, as when two of its
+// glyphs have no text yet, or a glyph's text is none of the cluster's, its glyphs get none here: the run gives them
+// codes that stand for their share of the cluster (GiveCodesInOrder).
 void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft) {
     if (glyphs.size() == 1) {
         if (StandsForUnit(font.tables.unicodeOfGlyph, glyphs.front(), text)) {
             return;
         }
         ReclaimOwnGlyph(font, glyphs.front(), text);
+        Register(font.tables, glyphs.front(), CodePoints(text));
+        return;
     }
     if (std::ranges::none_of(glyphs, [&](GlyphId glyph) { return NeedsText(font.tables, glyph); })) {
         return;
     }
     std::vector<GlyphId> sortedGlyphs(glyphs.begin(), glyphs.end());
     std::ranges::sort(sortedGlyphs);
-    std::vector<GlyphId> ownGlyphs;
-    const std::u32string changed = RegisterOwnGlyphs(font, sortedGlyphs, text, ownGlyphs);
-    std::ranges::sort(ownGlyphs);
-    // The changed text is shared out among the changed glyphs that have no text yet, in reading order: one character
-    // each and the rest to the last, so that together they read as the cluster does. A glyph drawn must stand for
-    // something, even where nothing is left for it; the run marks where the glyphs' texts do not add up to the page's.
-    std::vector<GlyphId> needing;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const GlyphId glyph = glyphs[rightToLeft ? glyphs.size() - 1 - i : i];
-        if (!std::ranges::binary_search(ownGlyphs, glyph) && NeedsText(font.tables, glyph) &&
-            std::ranges::find(needing, glyph) == needing.end()) {
-            needing.push_back(glyph);
+    // Those left without a text are still used: the subset keeps them.
+    for (const GlyphId glyph : sortedGlyphs) {
+        if (CanHaveText(font.tables, glyph) && font.tables.unicodeOfGlyph[glyph] == FontTables::kUnused) {
+            font.tables.unicodeOfGlyph[glyph] = FontTables::kUsedWithoutUnicode;
         }
     }
-    const std::u32string whole = changed.empty() ? CodePoints(text) : changed;
-    std::u32string_view rest = whole;
-    for (size_t i = 0; i < needing.size() && !whole.empty(); ++i) {
-        const bool last = i + 1 == needing.size();
-        std::u32string_view piece = last ? rest : rest.substr(0, 1);
-        rest.remove_prefix(piece.size());
-        Register(font.tables, needing[i], piece.empty() ? std::u32string_view(whole).substr(whole.size() - 1) : piece);
+    std::vector<GlyphId> ownGlyphs;
+    std::u32string rest = RegisterOwnGlyphs(font, sortedGlyphs, text, ownGlyphs);
+    std::ranges::sort(ownGlyphs);
+    if (!font.TakesExtraCodes()) {
+        ShareOut(font, glyphs, ownGlyphs, rest.empty() ? CodePoints(text) : rest, rightToLeft);
+        return;
+    }
+    std::optional<GlyphId> unknown;
+    for (size_t i = 0; i < sortedGlyphs.size(); ++i) {
+        const GlyphId glyph = sortedGlyphs[i];
+        if ((i > 0 && sortedGlyphs[i - 1] == glyph) || std::ranges::binary_search(ownGlyphs, glyph) ||
+            !CanHaveText(font.tables, glyph)) {
+            continue;
+        }
+        if (NeedsText(font.tables, glyph)) {
+            if (unknown) {
+                return;
+            }
+            unknown = glyph;
+            continue;
+        }
+        const std::span<const uint32_t> known = TextOfGlyph(font.tables, glyph);
+        const auto found = std::search(rest.begin(), rest.end(), known.begin(), known.end());
+        if (known.empty() || found == rest.end()) {
+            return;
+        }
+        rest.erase(static_cast<size_t>(found - rest.begin()), known.size());
+    }
+    if (unknown && !rest.empty()) {
+        Register(font.tables, *unknown, rest);
     }
 }
 
@@ -161,10 +207,11 @@ bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std:
     std::u32string read;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const GlyphId glyph = glyphs[rightToLeft ? glyphs.size() - 1 - i : i];
-        if (!CanHaveText(tables, glyph)) {
+        const std::span<const uint32_t> own =
+            CanHaveText(tables, glyph) ? TextOfGlyph(tables, glyph) : std::span<const uint32_t>();
+        if (own.empty()) {
             return false;
         }
-        const std::span<const uint32_t> own = TextOfGlyph(tables, glyph);
         read.append(own.begin(), own.end());
     }
     return read == CodePoints(text);
@@ -172,19 +219,37 @@ bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std:
 
 namespace {
 
-// Gives the glyphs, in this order, codes that stand for one character each and the last for the rest, where the font
-// lets them: only glyphs that it counts can have texts and take codes of their own.
+// What a glyph stands for beyond the characters of its cluster, as the second half of a mark that the font draws in two
+// does: a direction mark, which shows nothing and changes nothing in text of its direction. Readers that leave no
+// glyph without text then give each character once.
+char32_t Nothing(bool rightToLeft) {
+    return rightToLeft ? 0x200F : 0x200E;
+}
+
+// Gives the glyphs, in this order, codes that stand for one character each and the last for the rest, and any beyond
+// the characters for nothing, where the font lets them: only glyphs that it counts can have texts and take codes of
+// their own.
 void GiveCodesInOrder(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const size_t> order,
-                      std::u32string_view characters) {
+                      std::u32string_view characters, bool rightToLeft) {
     const auto isCounted = [&](size_t i) { return CanHaveText(font.tables, glyphs[i].code); };
-    if (!font.hasTrueTypeOutlines || !std::ranges::all_of(order, isCounted)) {
+    if (!font.TakesExtraCodes() || !std::ranges::all_of(order, isCounted)) {
         return;
     }
+    const char32_t nothing = Nothing(rightToLeft);
     std::u32string_view rest = characters;
-    for (size_t k = 0; k < order.size() && !rest.empty(); ++k) {
-        const std::u32string_view piece = k + 1 == order.size() ? rest : rest.substr(0, 1);
-        rest.remove_prefix(piece.size());
+    for (size_t k = 0; k < order.size(); ++k) {
         RunGlyph& glyph = glyphs[order[k]];
+        // A glyph keeps its own code where its own text comes next, and the last where it is all that is left.
+        const std::span<const uint32_t> own = TextOfGlyph(font.tables, glyph.code);
+        const bool last = k + 1 == order.size();
+        const bool ownComesNext = !own.empty() && own.size() <= rest.size() &&
+                                  std::ranges::equal(own, rest.substr(0, own.size())) &&
+                                  (!last || own.size() == rest.size());
+        std::u32string_view piece = ownComesNext ? rest.substr(0, own.size()) : last ? rest : rest.substr(0, 1);
+        rest.remove_prefix(piece.size());
+        if (piece.empty()) {
+            piece = {&nothing, 1};
+        }
         glyph.code = CodeStandingFor(font, glyph.code, piece);
     }
 }
@@ -195,17 +260,14 @@ void GiveCodesInOrder(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const
 // glyphs stand, from left to right, for one character each and the last for the rest.
 void SpreadClusterText(PDFFont& font, std::span<RunGlyph> glyphs, std::u16string_view text) {
     const std::u32string characters = SplitVowels(CodePoints(text), glyphs.size());
-    if (characters.size() < glyphs.size()) {
-        return;
-    }
     std::vector<size_t> order(glyphs.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    GiveCodesInOrder(font, glyphs, order, characters);
+    GiveCodesInOrder(font, glyphs, order, characters, false);
 }
 
 void GiveReadingTexts(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const size_t> shownOrder,
                       std::u16string_view text) {
-    GiveCodesInOrder(font, glyphs, shownOrder, CodePoints(text));
+    GiveCodesInOrder(font, glyphs, shownOrder, CodePoints(text), true);
 }
 
 }  // namespace qd

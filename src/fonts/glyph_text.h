@@ -7,8 +7,9 @@
 
 namespace qd {
 
-// Marks the glyphs of a cluster as used and shares out its text among them, for readers that search or copy. A glyph
-// stands for one text in the whole document: the first that it is given, until its own character stands alone for it.
+// Marks the glyphs of a cluster as used and gives those whose text the cluster makes plain that text, for readers that
+// search or copy. A glyph stands for one text in the whole document: the first that it is given, until its own
+// character stands alone for it.
 void RegisterGlyphText(PDFFont& font, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
 
 // Whether the glyph stands for this one unit of text already, as most glyphs do once they are used: registering it
@@ -21,11 +22,12 @@ inline bool StandsForUnit(std::span<const uint32_t> unicodeOfGlyph, GlyphId glyp
 struct RunGlyph;
 
 // Gives the glyphs of a cluster codes that stand, in the glyphs' order, for the cluster's text, where the glyphs' own
-// codes stand for other texts. Codes beyond the glyphs show the glyphs through the font's CID-to-glyph map.
+// codes stand for other texts or none. Codes beyond the glyphs show the glyphs through the font's CID-to-glyph map.
 void SpreadClusterText(PDFFont& font, std::span<RunGlyph> glyphs, std::u16string_view text);
 
 // Gives the glyphs of a right-to-left cluster codes that stand, in the order in which they are shown, for the cluster's
-// text: the first for the first character, and so on, the last for the rest. Glyphs beyond the characters keep theirs.
+// text: the first for the first character, and so on, the last for the rest. Glyphs beyond the characters stand for
+// nothing.
 void GiveReadingTexts(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const size_t> shownOrder,
                       std::u16string_view text);
 

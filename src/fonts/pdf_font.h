@@ -98,6 +98,9 @@ public:
     // The same for a code that shows the glyph.
     void AddWidthAs(uint16_t code, GlyphId glyph);
 
+    // Whether codes beyond the glyphs can show them: through the CID-to-glyph map, or as copies in the program.
+    bool TakesExtraCodes() const { return hasTrueTypeOutlines || tables.cffTakesCopies; }
+
     // Gives the run its codes, widths and adjustments.
     void MapText(TextRunBuffer& run);
 

@@ -5,6 +5,7 @@
 #include "fonts/glyph_text.h"
 #include "fonts/joining_type.h"
 #include "fonts/text_run_buffer.h"
+#include "fonts/to_unicode.h"
 #include "platform/shaping.h"
 #include "platform/utf16.h"
 #include "support/encodings.h"
@@ -101,15 +102,17 @@ public:
         leftNeighbour_ = TextOf(cluster);
         // A kashida is no character of the page: the cluster's text spans it, so that readers see no gap either.
         // Readers lay out the text of a span from left to right and then reverse what is right-to-left, so a
-        // right-to-left cluster is otherwise left to the texts of its glyphs.
+        // right-to-left cluster is otherwise left to its glyphs' codes, which stand for its characters in the order
+        // in which a reader that goes by position takes the glyphs.
         // A glyph alone stands for the text that it has throughout, so that a soft hyphen reads as the hyphen it shows.
+        const size_t kashidas = stretched ? run_.glyphs.size() - first - glyphs.size() : 0;
         const bool reordered =
-            !cluster.rightToLeft && glyphs.size() > 1 && !ReadsBackAs(font_.tables, glyphs, TextOf(cluster), false);
-        if (reordered) {
+            glyphs.size() > 1 && !ReadsBackAs(font_.tables, glyphs, TextOf(cluster), cluster.rightToLeft);
+        if (reordered && !cluster.rightToLeft) {
             SpreadClusterText(font_, std::span(run_.glyphs).subspan(first), TextOf(cluster));
         }
         if (inOrder && cluster.rightToLeft) {
-            ShowRightToLeft(first, stretched ? run_.glyphs.size() - first - glyphs.size() : 0, cluster);
+            ShowRightToLeft(first, kashidas, cluster);
         } else if (inOrder) {
             const ShownCluster shown = BeginShown(cluster);
             for (size_t i = first; i < run_.glyphs.size(); ++i) {
@@ -119,7 +122,15 @@ public:
                 shownSpans_.push_back({0, run_.glyphs.size() - first, cluster.firstChar, cluster.charCount});
             }
             EndShown(shown);
-        } else if ((stretched || reordered) && AllDrawn(first)) {
+        } else if (cluster.rightToLeft) {
+            if (reordered) {
+                GiveReadingTexts(font_, std::span(run_.glyphs).subspan(first + kashidas),
+                                 ReadingOrder(first + kashidas), TextOf(cluster));
+            }
+            if (stretched && AllDrawn(first)) {
+                run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
+            }
+        } else if ((stretched || reordered || HasPlacedGlyph(first)) && AllDrawn(first)) {
             run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
         }
     }
@@ -246,40 +257,97 @@ private:
                LettersJoin(TextOf(cluster), leftNeighbour_);
     }
 
-    // A reader that goes by position takes the rightmost glyph first, one that goes by drawing the first drawn: shown
-    // from right to left, each glyph stands for the next character of the cluster in both. A mark then no longer
-    // comes before its letter, as it does where its letter is drawn first but begins further to the left.
-    // Kashidas, the first glyphs, are shown last, in a span without text.
+    // A reader that goes by drawing takes the glyphs in the order drawn. One that goes by position takes them from
+    // left to right, one that begins where the glyph before it begins after it, and then reverses what is
+    // right-to-left. Where the glyphs of a cluster begin from left to right, as the shaper places them, they are shown
+    // so, each standing for the next character of the cluster for the first reader, and each in a span of the text
+    // that it shows for the second. Otherwise they are shown from right to left, each standing for the next character
+    // in both; a mark then no longer comes before its letter, as it does where its letter is drawn first but begins
+    // further to the left. Kashidas, the first glyphs, are shown last, in a span without text.
     void ShowRightToLeft(size_t first, size_t kashidas, const Cluster& cluster) {
         const ShownCluster shown = BeginShown(cluster);
         const size_t own = first + kashidas;
         const size_t count = run_.glyphs.size() - own;
-        xs_.clear();
-        int64_t pen = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const RunGlyph& glyph = run_.glyphs[own + i];
-            shownGlyphs_.push_back(i);
-            xs_.push_back(pen + (glyph.HasOffset() ? run_.ToTwips(glyph.offset.du) : 0));
-            pen += glyph.advance;
-        }
-        const std::span<size_t> order = std::span(shownGlyphs_).subspan(shown.glyphs.first);
-        SortStably(order, [&](size_t a, size_t b) { return xs_[a] > xs_[b]; });
+        const std::vector<std::optional<TextSpan>> ownTexts = OwnTexts(own, cluster);
+        const bool asPlaced = std::ranges::is_sorted(Origins(own)) &&
+                              std::ranges::all_of(ownTexts, [](const auto& place) { return place.has_value(); });
+        const std::span<const size_t> order = asPlaced ? PlacedOrder(count) : ReadingOrder(own);
+        shownGlyphs_.insert(shownGlyphs_.end(), order.begin(), order.end());
         GiveReadingTexts(font_, std::span(run_.glyphs).subspan(own), order, TextOf(cluster));
         if (AllDrawn(first)) {
-            if (const std::optional<TextSpan> marks = MarksSpan(cluster, count)) {
+            for (size_t i = 0; asPlaced && i < count; ++i) {
+                const TextSpan& text = *ownTexts[i];
+                const std::u16string_view characters = run_.Characters().substr(text.firstChar, text.charCount);
+                if (!ReadsBackAs(font_.tables, {&run_.glyphs[own + i].code, 1}, characters, true)) {
+                    shownSpans_.push_back({i, i + 1, text.firstChar, text.charCount});
+                }
+            }
+            if (const std::optional<TextSpan> marks = asPlaced ? std::nullopt : MarksSpan(cluster, count)) {
                 shownSpans_.push_back(*marks);
             }
             if (kashidas > 0) {
                 shownSpans_.push_back({count, count + kashidas, cluster.firstChar + cluster.charCount, 0});
             }
         }
-        for (size_t& index : order) {
+        for (size_t& index : std::span(shownGlyphs_).subspan(shown.glyphs.first)) {
             index += own;
         }
         for (size_t k = own; k > first; --k) {
             shownGlyphs_.push_back(k - 1);
         }
         EndShown(shown);
+    }
+
+    // Where the glyphs from `own` to the end of the run begin, from the left of the first, in twips.
+    std::span<const int64_t> Origins(size_t own) {
+        xs_.clear();
+        int64_t pen = 0;
+        for (const RunGlyph& glyph : std::span(run_.glyphs).subspan(own)) {
+            xs_.push_back(pen + (glyph.HasOffset() ? run_.ToTwips(glyph.offset.du) : 0));
+            pen += glyph.advance;
+        }
+        return xs_;
+    }
+
+    // The first `count` glyphs, counted from the first, in their order.
+    std::span<const size_t> PlacedOrder(size_t count) {
+        order_.resize(count);
+        std::iota(order_.begin(), order_.end(), size_t{0});
+        return order_;
+    }
+
+    // The glyphs of a right-to-left cluster from `own` to the end of the run, counted from `own`, from the rightmost.
+    std::span<const size_t> ReadingOrder(size_t own) {
+        const std::span<const int64_t> xs = Origins(own);
+        PlacedOrder(xs.size());
+        SortStably(order_, [&](size_t a, size_t b) { return xs[a] > xs[b]; });
+        return order_;
+    }
+
+    // Where in the run's characters the text of each glyph from `own` on stands, for those whose text is some of the
+    // cluster's. Two glyphs of one text stand for two of its places.
+    std::vector<std::optional<TextSpan>> OwnTexts(size_t own, const Cluster& cluster) const {
+        const std::u16string_view text = TextOf(cluster);
+        std::vector<bool> taken(text.size());
+        std::vector<std::optional<TextSpan>> places;
+        for (const RunGlyph& glyph : std::span(run_.glyphs).subspan(own)) {
+            std::u16string units;
+            if (glyph.code != 0 && glyph.code < font_.tables.unicodeOfGlyph.size()) {
+                for (const uint32_t c : TextOfGlyph(font_.tables, glyph.code)) {
+                    platform::PutCodePoint(std::back_inserter(units), c);
+                }
+            }
+            std::optional<TextSpan> place;
+            size_t at = units.empty() ? std::u16string_view::npos : text.find(units);
+            for (; at != std::u16string_view::npos && taken[at]; at = text.find(units, at + 1)) {
+            }
+            if (at != std::u16string_view::npos) {
+                std::fill_n(taken.begin() + static_cast<ptrdiff_t>(at), units.size(), true);
+                place = TextSpan{.firstChar = cluster.firstChar + at, .charCount = units.size()};
+            }
+            places.push_back(place);
+        }
+        return places;
     }
 
     // Where the glyphs and spans of a cluster shown in reading order begin, before they are added.
@@ -319,6 +387,15 @@ private:
             return std::nullopt;
         }
         return TextSpan{from, glyphCount, cluster.firstChar + fromUnit, text.size() - fromUnit};
+    }
+
+    // A reader that goes by position takes a glyph that the font moves off its place, as a mark set over a letter
+    // or above another mark, for one of another word or line: one off the baseline, or one that begins where the
+    // glyph before it begins. The text of a span stands where the span's first glyph begins.
+    bool HasPlacedGlyph(size_t first) const {
+        const std::span<const RunGlyph> glyphs = std::span(run_.glyphs).subspan(first);
+        return glyphs.size() > 1 &&
+               std::ranges::any_of(glyphs.subspan(1), [](const RunGlyph& glyph) { return glyph.HasOffset(); });
     }
 
     // A glyph that the font lacks shows nothing, and its characters are lost to readers as they are to the eye.
@@ -379,22 +456,24 @@ private:
     std::vector<size_t> shownGlyphs_;
     std::vector<TextSpan> shownSpans_;
     std::vector<int64_t> xs_;  // Of the glyphs of the cluster being shown.
+    std::vector<size_t> order_;
 };
 
 }  // namespace
 
-bool TextRunBuffer::HasRightToLeftMark(std::span<const Cluster> clusters) const {
+bool TextRunBuffer::NeedsReadingOrder(std::span<const Cluster> clusters) const {
     return shaped_.HasRightToLeft() && std::ranges::any_of(clusters, [&](const Cluster& cluster) {
                if (!cluster.rightToLeft) {
                    return false;
                }
                std::u16string_view text = Characters().substr(cluster.firstChar, cluster.charCount);
-               while (!text.empty()) {
+               size_t codePoints = 0;
+               for (; !text.empty(); ++codePoints) {
                    if (platform::IsMark(platform::TakeCodePoint(text))) {
                        return true;
                    }
                }
-               return false;
+               return cluster.glyphCount > codePoints;
            });
 }
 
@@ -409,7 +488,7 @@ bool TextRunBuffer::Shape(PDFFont& font, HDC context) {
         return true;
     }
     const std::span<const Cluster> clusters = shaped_.Clusters();
-    const bool inOrder = HasRightToLeftMark(clusters);
+    const bool inOrder = NeedsReadingOrder(clusters);
     for (size_t i = 0; i < clusters.size(); ++i) {
         if (!inOrder) {
             i += placer.PlaceAlones(clusters.subspan(i));

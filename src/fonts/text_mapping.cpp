@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "fonts/cff_copies.h"
 #include "fonts/cid_tables.h"
 #include "fonts/glyph_text.h"
 #include "fonts/pdf_font.h"
@@ -138,6 +139,10 @@ void PrepareGlyphUse(PDFFont& font) {
         font.kashidaGlyph = kashida != 0 ? kashida : font.GlyphForChar(platform::kTatweel);
     }
     FontTables& tables = font.tables;
+    if (tables.cffProgram) {
+        const std::optional<CffCopies> copies = CffCopies::Read(tables.cffTable);
+        tables.cffTakesCopies = copies && copies->GlyphCount() == tables.numGlyphs;
+    }
     tables.unicodeOfGlyph.assign(tables.numGlyphs, FontTables::kUnused);
     if (tables.numGlyphs > 0) {
         tables.unicodeOfGlyph[0] = FontTables::kUsedWithoutUnicode;

@@ -115,14 +115,15 @@ public:
     std::vector<RunGlyph> glyphs;  // From left to right.
     // From left to right, none within another; in a run shown in reading order, in that order, and by place shown.
     std::vector<TextSpan> spans;
-    // Where right-to-left marks sit on their letters, the glyphs are shown in the order in which the characters are
-    // read, so that readers that follow the drawing keep each mark after its letter. Otherwise empty: from left to
-    // right.
+    // Where right-to-left marks sit on their letters, or dots apart from them, the glyphs are shown in the order in
+    // which the characters are read, so that readers that follow the drawing keep each mark after its letter.
+    // Otherwise empty: from left to right.
     std::vector<size_t> readingOrder;
 
 private:
-    // Whether a right-to-left cluster has a mark.
-    bool HasRightToLeftMark(std::span<const Cluster> clusters) const;
+    // Whether a right-to-left cluster has a mark, or more glyphs than characters, as where a font draws dots apart
+    // from their letters: readers that follow the drawing then need the glyphs in reading order.
+    bool NeedsReadingOrder(std::span<const Cluster> clusters) const;
     void Append(std::u16string_view units, std::optional<int32_t> advance);
     void AppendAsTheyStand(const RunText& run, size_t first, size_t end);
     void Drop(std::optional<int32_t> advance);

@@ -13,6 +13,11 @@ static_assert(kAdjustmentsPerGlyphUnit == 10);
 // After a gap of more than 30 em, a new text object begins instead.
 constexpr int32_t kLowestAdjustment = -30 * kGlyphSpaceEm * kAdjustmentsPerGlyphUnit;
 
+// Readers need hold no array longer than this (ISO 32000-1, C.2; ISO 19005-1, 6.1.12): a longer run goes on in another
+// TJ operator, which starts where the one before it ended.
+constexpr size_t kMostArrayElements = 8191;
+constexpr std::string_view kNextArray = "] TJ\n[";
+
 // Shows the glyphs of one run, in as few text objects as their positions allow.
 class GlyphWriter {
 public:
@@ -99,22 +104,26 @@ private:
         bool open = objectOpen_;
         int32_t x = pen_.x;
         char* at = pendingEnd_;
+        size_t elements = elements_;
         for (const RunGlyph& glyph : glyphs) {
             if (open && glyph.drawn && !glyph.IsMissing(kind) && !glyph.HasOffset() &&
                 glyph.adjustment >= kLowestAdjustment && at <= last) {
-                at = WritePlainCode(WriteAdjustment(at, glyph.adjustment, literal), glyph.code, literal);
+                at = WritePlainCode(WriteAdjustment(at, glyph.adjustment, literal, elements), glyph.code, literal);
                 x = ClampToInt(int64_t{x} + glyph.advance);
                 continue;
             }
             pen_.x = x;
             pendingEnd_ = at;
+            elements_ = elements;
             WriteGlyph(glyph);
             open = objectOpen_;
             x = pen_.x;
             at = pendingEnd_;
+            elements = elements_;
         }
         pen_.x = x;
         pendingEnd_ = at;
+        elements_ = elements;
     }
 
     void WriteGlyph(const RunGlyph& glyph) {
@@ -138,7 +147,7 @@ private:
         }
         // The adjustment and the code go in at one place, which is stored once.
         char* const at = Reserve(kLongestInString);
-        pendingEnd_ = WriteCode(WriteAdjustment(at, adjustment, kind_ == FontKind::WinAnsi), glyph.code);
+        pendingEnd_ = WriteCode(WriteAdjustment(at, adjustment, kind_ == FontKind::WinAnsi, elements_), glyph.code);
     }
 
     // In text space y grows upwards, as it does for the shaper.
@@ -164,10 +173,15 @@ private:
     }
 
     // At `at`, which has room for it, an adjustment other than 0: the string of an open object is open, and closes for
-    // it and opens again.
-    static char* WriteAdjustment(char* at, int32_t adjustment, bool literal) {
+    // it and opens again. `elements` counts those of the open array, the open string among them.
+    static char* WriteAdjustment(char* at, int32_t adjustment, bool literal, size_t& elements) {
         if (adjustment != 0) {
             *at++ = literal ? ')' : '>';
+            elements += 2;
+            if (elements > kMostArrayElements) {
+                at = std::ranges::copy(kNextArray, at).out;
+                elements = 2;
+            }
             at = WriteTenths(at, adjustment);
             *at++ = literal ? '(' : '<';
         }
@@ -193,6 +207,7 @@ private:
         pdf_.WriteTextState(state_, at);
         pdf_.BeginTextString(literal ? '(' : '<', literal ? ')' : '>');
         objectOpen_ = true;
+        elements_ = 1;
     }
 
     void EndObject() {
@@ -218,8 +233,8 @@ private:
     }
 
     static constexpr size_t kLongestCode = 4;
-    // An adjustment, the ends of the string around it, and a code.
-    static constexpr size_t kLongestInString = kLongestFixed + 2 + kLongestCode;
+    // An adjustment, the ends of the string around it, the start of another array, and a code.
+    static constexpr size_t kLongestInString = kLongestFixed + 2 + kNextArray.size() + kLongestCode;
 
     PDFExporter& pdf_;
     const TextRunBuffer& run_;
@@ -227,6 +242,7 @@ private:
     TextState state_;
     TwipPoint pen_;
     bool objectOpen_ = false;
+    size_t elements_ = 0;  // Of the open object's array.
     // The codes and adjustments of the open string, gathered so that the page grows once for many glyphs. Not cleared
     // for each run: nothing beyond `pendingEnd_` is read.
     std::array<char, 512> pending_;

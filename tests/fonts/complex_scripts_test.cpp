@@ -40,8 +40,11 @@ int InkStretches(const Bitmap& bitmap) {
 
 TEST(ComplexScripts, LookAsAnOutsideRendererDrawsThem) {
     const std::pair<const char*, const char*> rows[] = {
-        {kArabic, "بِسْمِ السَّلَامُ عَلَيْكُمْ"},       {"Noto Sans Devanagari", "क्षत्रिय हिन्दी कृष्ण पूर्ण"},
-        {"Noto Sans Hebrew", "בְּרֵאשִׁית בָּרָא"},  {"DejaVu Sans", "q&#x301;&#x323; X&#x308;"},
+        {kArabic, "بِسْمِ السَّلَامُ عَلَيْكُمْ"},
+        {"Noto Sans Devanagari", "क्षत्रिय हिन्दी कृष्ण पूर्ण"},
+        {"FreeSerif", "क्षत्रिय हिन्दी कृष्ण पूर्ण"},
+        {"Noto Sans Hebrew", "בְּרֵאשִׁית בָּרָא"},
+        {"DejaVu Sans", "q&#x301;&#x323; X&#x308;"},
         {"DejaVu Sans", "ab אב (12) גד cd"},
     };
     for (const auto& [family, text] : rows) {
@@ -93,6 +96,69 @@ TEST(GlyphText, ReadsBackAsThePageWroteIt) {
             EXPECT_EQ(ReadByMuPdf(exported), expected) << text << ", " << way;
         }
     }
+}
+
+TEST(GlyphText, ReadsBackWhereRightToLeftMarksBeginWhereTheirLettersBegin) {
+    // On a line that is mainly left-to-right too, and in compact outlines.
+    const std::pair<const char*, const char*> rows[] = {
+        {"DejaVu Sans", "The word שָׁלוֹם means peace."},
+        {"FreeSerif", "The word שָׁלוֹם means peace."},
+        {"FreeSerif", "שָׁלוֹם עוֹלָם"},
+        {"Noto Serif Hebrew", "שָׁלוֹם עוֹלָם"},
+    };
+    for (const char* structure : {"", "{}"}) {
+        Request request;
+        request.structure = structure;
+        for (const auto& [family, text] : rows) {
+            const Exported exported = ExportPage(TextIn(family, text), request);
+            EXPECT_EQ(ReadByPoppler(exported), Plain(text)) << text << ", " << family;
+            EXPECT_EQ(ReadByMuPdf(exported), Plain(text)) << text << ", " << family;
+        }
+    }
+}
+
+TEST(GlyphText, OfAGlyphIsItsOwnWhicheverClusterShowedItFirst) {
+    // A conjunct or a letter with a nukta is drawn inside a cluster whose vowel sign stands before it, and then alone.
+    // FreeSerif has compact outlines, which take codes of their own as copies of the glyphs in the program.
+    const std::pair<const char*, const char*> rows[] = {
+        {"Noto Sans Devanagari", "क्षितिज क्षमा"},
+        {"Noto Sans Devanagari", "ज़िंदगी ग़ज़ल ज़मीन"},
+        {"Noto Sans Bengali", "ক্ষিতি ক্ষমা"},
+        {"Noto Sans Gujarati", "ક્ષિતિજ ક્ષમા"},
+        {"Noto Sans Tamil", "க்ஷி க்ஷ"},
+        // A reph over a conjunct, whose half form then stands alone.
+        {"Noto Sans Devanagari", "आर्द्र द्रव"},
+        // Marks set over others, which a reader that goes by position must keep on their line.
+        {"Noto Sans Thai", "ชาว น้ำขึ้นให้รีบตัก"},
+        {"FreeSerif", "क्षितिज क्षमा"},
+        {"FreeSerif", "क्रिकेट खिलाड़ियों"},
+        {"FreeSerif", "आर्द्र द्रव"},
+    };
+    for (const char* structure : {"", "{}"}) {
+        Request request;
+        request.structure = structure;
+        for (const auto& [family, text] : rows) {
+            const Exported exported = ExportPage(LargeText(family, text), request);
+            EXPECT_EQ(ReadByPoppler(exported), Plain(text)) << text << ", " << family;
+            EXPECT_EQ(ReadByMuPdf(exported), Plain(text)) << text << ", " << family;
+        }
+    }
+    Request twoPages;
+    twoPages.pages = {Page(LargeText("Noto Sans Devanagari", "क्षितिज")),
+                      Page(LargeText("Noto Sans Devanagari", "क्षमा"))};
+    const Exported exported = Export(twoPages);
+    EXPECT_EQ(Plain(RunOn(exported.pdf, {"pdftotext", "-f", "2", "-l", "2", "@", "-"})), Plain("क्षमा"));
+    EXPECT_EQ(Plain(RunOn(exported.pdf, {"mutool", "draw", "-q", "-F", "txt", "@", "2"})), Plain("क्षमा"));
+}
+
+TEST(GlyphText, GivesEachCharacterOnceWhereTheFontDrawsItInSeveralGlyphs) {
+    // A Syriac mark of two glyphs; Nastaliq's dots apart from their letters, which readers that follow the drawing
+    // then take in reading order.
+    const Exported syriac = ExportPage(LargeText("Noto Sans Syriac", "ܥܲ ܥ ܐܲ ܐ"));
+    EXPECT_EQ(ReadByMuPdf(syriac), Plain("ܥܲ ܥ ܐܲ ܐ"));
+    const Exported urdu = ExportPage(LargeText("Noto Nastaliq Urdu", "تمام انسان"));
+    EXPECT_EQ(ReadByPoppler(urdu), Plain("تمام انسان"));
+    EXPECT_EQ(ReadByMuPdf(urdu), Plain("تمام انسان"));
 }
 
 TEST(Kashidas, CloseTheGapsInAWordThatThePageHasWidened) {

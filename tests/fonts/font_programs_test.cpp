@@ -112,6 +112,32 @@ TEST(FontProgram, OfACffFontIsItsWholeCffTable) {
     EXPECT_LT(Difference(RenderPdf(exported.pdf), RenderPdf(ExportPage(TextIn("Arial", "Compact")).pdf)), 0.05);
 }
 
+TEST(FontProgram, OfACffFontWhoseGlyphsTakeCodesOfTheirOwnHoldsCopiesOfThemUnderNewCids) {
+    // A reordered cluster gives its glyphs codes of their own.
+    const Exported exported = ExportPage(TextIn("FreeSerif", "कि क्षि"));
+    const FirstFont font(exported);
+    EXPECT_EQ(font["/DescendantFonts/0/Subtype"].getName(), "/CIDFontType0");
+    EXPECT_EQ(font["/Encoding"].getName(), "/Identity-H");
+    const std::string check =
+        "import io, sys\n"
+        "from fontTools.cffLib import CFFFontSet\n"
+        "from fontTools.ttLib import TTFont\n"
+        "program = CFFFontSet()\n"
+        "program.decompile(io.BytesIO(open(sys.argv[1], 'rb').read()), None)\n"
+        "ours = program[program.fontNames[0]]\n"
+        "theirs = TTFont(sys.argv[2])['CFF '].cff[0]\n"
+        "count = len(theirs.charset)\n"
+        "drawn = {theirs.CharStrings[name].bytecode for name in theirs.charset}\n"
+        "assert all(ours.CharStrings[ours.charset[cid]].bytecode == theirs.CharStrings[theirs.charset[cid]].bytecode\n"
+        "           for cid in range(count))\n"
+        "assert all(ours.CharStrings[ours.charset[cid]].bytecode in drawn for cid in range(count, ours.CIDCount))\n"
+        "print(*ours.ROS, ours.CIDCount > count)\n";
+    const TempFolder folder;
+    EXPECT_EQ(RunOn(StreamData(font.Descriptor("/FontFile3")),
+                    {"/usr/bin/python3", "-c", check, "@", folder.Write("original", FontFile(u"FreeSerif").bytes)}),
+              "Adobe Identity 0 True\n");
+}
+
 TEST(FontProgram, ComesFromTheScreenWhenTheHostsContextWithholdsIt) {
     Request request = Archival();
     request.adjust = [](HostExportSettings& settings) { platform::testing::WithholdFontData(settings.referenceDC); };

@@ -92,6 +92,50 @@ TEST(Text, BeginsAnewAfterAGapOfMoreThanThirtyEm) {
                 HasSubstr("[<0044>] TJ\nET\nBT\n/F1 50 Tf\n1527.85 100 Td\n[<0045>] TJ"));
 }
 
+// The elements of each TJ array: strings and numbers.
+std::vector<size_t> ArrayLengths(std::string_view content) {
+    const auto isNumeric = [](char c) { return c == '-' || c == '.' || (c >= '0' && c <= '9'); };
+    std::vector<size_t> lengths;
+    for (size_t at = content.find('['); at != std::string_view::npos; at = content.find('[', at)) {
+        const size_t end = content.find("] TJ", at);
+        size_t elements = 0;
+        for (++at; at < end; ++elements) {
+            if (content[at] == '<' || content[at] == '(') {
+                const char closer = content[at] == '<' ? '>' : ')';
+                for (++at; content[at] != closer; at += content[at] == '\\' ? 2 : 1) {
+                }
+                ++at;
+            } else {
+                while (at < end && isNumeric(content[at])) {
+                    ++at;
+                }
+            }
+        }
+        lengths.push_back(elements);
+    }
+    return lengths;
+}
+
+TEST(Text, GoesOnInAnotherArrayWhereOneWouldHoldMoreThanReadersDo) {
+    constexpr size_t kCharacters = 5000;
+    std::string xs;
+    std::vector<double> expected;
+    for (size_t i = 0; i < kCharacters; ++i) {
+        xs += std::to_string(i * 400) + ' ';
+        expected.push_back(static_cast<double>(i * 400));
+    }
+    Request archive;
+    archive.pdfa = true;
+    archive.pages = {Page(Text("x=\"" + xs + "\" font-size=\"400\"", std::string(kCharacters, 'a')))};
+    const Exported exported = Export(archive);
+    const std::vector<size_t> lengths = ArrayLengths(exported.Content());
+    ASSERT_EQ(lengths.size(), 2U);
+    EXPECT_LE(lengths[0], 8191U);
+    EXPECT_EQ(lengths[0] + lengths[1], 2 * kCharacters - 1);
+    EXPECT_THAT(exported.Content(), HasSubstr("] TJ\n[-"));
+    EXPECT_THAT(GlyphXs(exported.pdf), Pointwise(DoubleNear(1.5), expected));
+}
+
 TEST(Text, WithNothingToShowLeavesNoTextObjectAndNoFont) {
     for (const char* text : {"", "   ", "&#9;", "&#xFE0F;", "<tspan>a</tspan>b"}) {
         const Exported exported = ExportPage(Text("", text));
