@@ -1,10 +1,14 @@
 #include "host/blank_pictures.h"
 
+#include <array>
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
+
+#include "host/handles.h"
 
 namespace qd::host {
 namespace {
@@ -275,7 +279,53 @@ private:
     std::vector<BlankPicture> found_;
 };
 
+bool ReadFrom(HANDLE file, char* buffer, uint32_t size, uint32_t& read) {
+    return ReadFile(file, buffer, size, &read) != 0;
+}
+
+// Piece by piece, keeping what a form cut at a piece's end began with.
+bool HoldsBlankForm(HANDLE file) {
+    constexpr uint32_t kPiece = 1 << 20;
+    std::string window;
+    std::vector<char> piece(kPiece);
+    uint32_t read = 0;
+    while (ReadFrom(file, piece.data(), kPiece, read) && read != 0) {
+        window.append(piece.data(), read);
+        if (window.find(kBlankForm) != std::string::npos) {
+            return true;
+        }
+        window.erase(0, window.size() - std::min(window.size(), kBlankForm.size() - 1));
+    }
+    return false;
+}
+
+std::optional<std::string> ReadWhole(HANDLE file) {
+    int64_t size = 0;
+    if (!GetFileSizeEx(file, &size) || !SetFilePointerEx(file, 0, nullptr, FILE_BEGIN) ||
+        size > std::numeric_limits<uint32_t>::max()) {
+        return std::nullopt;
+    }
+    std::string content(static_cast<size_t>(size), '\0');
+    uint32_t read = 0;
+    return ReadFrom(file, content.data(), static_cast<uint32_t>(size), read) && read == size
+               ? std::optional(std::move(content))
+               : std::nullopt;
+}
+
 }  // namespace
+
+std::vector<BlankPicture> FindBlankPicturesInFile(const std::string& path) {
+    const HANDLE handle = CreateFileA(path.c_str(), QD_FILE_READ);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    const OwnedFile file(handle);
+    if (!HoldsBlankForm(file.get())) {
+        return {};
+    }
+    const std::optional<std::string> content = ReadWhole(file.get());
+    return content ? FindBlankPictures(*content) : std::vector<BlankPicture>();
+}
 
 std::vector<BlankPicture> FindBlankPictures(std::string_view pdf) {
     if (pdf.find(kBlankForm) == std::string_view::npos) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,5 +17,8 @@ struct BlankPicture {
 
 // In the order of the pages. Nothing for a document that holds no such form, or whose objects cannot be found.
 std::vector<BlankPicture> FindBlankPictures(std::string_view pdf);
+// The same for a document in a file, which is read whole only when it holds such a form. Nothing when it cannot be
+// read.
+std::vector<BlankPicture> FindBlankPicturesInFile(const std::string& path);
 
 }  // namespace qd::host

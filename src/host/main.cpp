@@ -74,7 +74,7 @@ void WarnOfBlankPictures(const std::string& output) {
     if (!std::filesystem::is_regular_file(output, error)) {
         return;
     }
-    for (const BlankPicture& blank : FindBlankPictures(ReadWholeFile(output))) {
+    for (const BlankPicture& blank : FindBlankPicturesInFile(output)) {
         const std::string picture = std::to_string(blank.picture);
         const std::string place = blank.page <= pageSource.paths.size() ? "page " + std::to_string(blank.page) + " (" +
                                                                               pageSource.paths[blank.page - 1] + ")"
