@@ -81,7 +81,8 @@ void WarnOfBlankPictures(const std::string& output) {
                                                                         : "a page";
         static_cast<void>(std::fprintf(
             stderr,
-            "qdpdf: warning: %s: %s shows nothing: it is damaged, or needs more memory than one picture may take\n",
+            "qdpdf: warning: %s: %s shows nothing: it is damaged, of a kind that is not drawn, or needs more memory "
+            "than a picture may take\n",
             place.c_str(), (blank.insideForm ? "a picture inside picture " + picture : "picture " + picture).c_str()));
     }
 }

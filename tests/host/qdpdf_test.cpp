@@ -269,7 +269,8 @@ TEST_F(Qdpdf, NamesEachPictureThatShowsNothing) {
         folder.Write("2.svg", "<svg>" + image(cut) + "</svg>"),
         folder.Write("3.svg", "<svg>" + image(cut) + drawing + "<use imageID='1' href='#d'/></svg>"),
     };
-    const std::string warning = " shows nothing: it is damaged, or needs more memory than one picture may take\n";
+    const std::string warning =
+        " shows nothing: it is damaged, of a kind that is not drawn, or needs more memory than a picture may take\n";
     const std::string password = folder.Write("password", "secret");
     for (Arguments arguments : {Arguments{}, Arguments{"--memory"}, Arguments{"--user-password-file", password}}) {
         arguments.insert(arguments.end(), pages.begin(), pages.end());
