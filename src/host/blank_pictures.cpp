@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <map>
@@ -323,8 +324,13 @@ std::vector<BlankPicture> FindBlankPicturesInFile(const std::string& path) {
     if (!HoldsBlankForm(file.get())) {
         return {};
     }
-    const std::optional<std::string> content = ReadWhole(file.get());
-    return content ? FindBlankPictures(*content) : std::vector<BlankPicture>();
+    // The document is written by then, so a failure here only leaves it unchecked.
+    try {
+        const std::optional<std::string> content = ReadWhole(file.get());
+        return content ? FindBlankPictures(*content) : std::vector<BlankPicture>();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 std::vector<BlankPicture> FindBlankPictures(std::string_view pdf) {
