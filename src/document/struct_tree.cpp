@@ -24,9 +24,10 @@ PDFStructElem* StructTree::FindObject(int32_t id) const {
     return found == objects_.end() ? nullptr : found->second;
 }
 
-// A host that numbers the paragraphs of each page, or starts again, gives many paragraphs one number. Each would be
-// placed inside the last, deeper and at a higher cost every time, and the text would go to the first that is not
-// full. Once the numbers go back, what the pages placed before is finished, and leaves the searches.
+// A host that numbers the paragraphs of each page from 1, or starts again elsewhere, gives many paragraphs one number,
+// and each would be placed inside the last, deeper and dearer every time. Content comes in reading order, so once the
+// numbers go back, what the pages placed before is finished: it leaves the searches, and the new paragraph stands
+// beside it.
 void StructTree::BeginParagraph(const StructPosition& position) {
     Run& run = runs_[position.textPart];
     if (position.number <= run.lastNumber) {
