@@ -265,14 +265,17 @@ TEST_F(Qdpdf, NamesEachPictureThatShowsNothing) {
     const auto image = [](const std::string& uri) { return "<image width='900' height='900' href='" + uri + "'/>"; };
     const std::string drawing = "<defs><g id='d' width='900' height='900'>" + image(cut) + "</g></defs>";
     const Arguments pages = {
-        folder.Write("1.svg", "<svg>" + image(DataUri("jpeg", sound)) + "</svg>"),
+        folder.Write("1.svg", "<svg>" + image(DataUri("jpeg", sound)) + "<g purpose='SignatureField' name='B'/></svg>"),
         folder.Write("2.svg", "<svg>" + image(cut) + "</svg>"),
         folder.Write("3.svg", "<svg>" + image(cut) + drawing + "<use imageID='1' href='#d'/></svg>"),
     };
     const std::string warning =
         " shows nothing: it is damaged, of a kind that is not drawn, or needs more memory than a picture may take\n";
     const std::string password = folder.Write("password", "secret");
-    for (Arguments arguments : {Arguments{}, Arguments{"--memory"}, Arguments{"--user-password-file", password}}) {
+    const std::string key = folder.Write("key", kKeyPassword);
+    // Plain, through memory, encrypted, and signed again in an update of its own.
+    for (Arguments arguments : {Arguments{}, Arguments{"--memory"}, Arguments{"--user-password-file", password},
+                                Arguments{"--sign-field", "B=" + EcIdentity().pkcs12, "--key-password-file", key}}) {
         arguments.insert(arguments.end(), pages.begin(), pages.end());
         const Finished finished = Call(arguments);
         EXPECT_EQ(finished.status, 0);
