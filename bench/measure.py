@@ -115,7 +115,7 @@ def main(qdpdf, folder):
     # Each copy of the examples numbers its paragraphs as the first did.
     structure = ("--structure", examples[0].parent / "structure.json")
     counts = (1000, 4000, 8000)
-    repeated = best_times(*(export(examples[:4] * (count // 4), *structure) for count in counts))
+    repeated = best_times(*(export(examples[:4] * (count // 4), *title, *structure) for count in counts))
     print("Tagged examples, their paragraph numbers repeated: " +
           ", ".join(f"{count:,} pages {taken:.2f} s" for count, taken in zip(counts, repeated)) +
           f", {repeated[-1] / repeated[0]:.1f} x as long for {counts[-1] // counts[0]} x the pages")
