@@ -112,6 +112,13 @@ def main(qdpdf, folder):
     short, long = best_times(*(export(text[:count], *title, "--structure", workloads.write_structure(count, folder))
                                for count in (200, 2000)))
     print(f"Tagged text: 200 pages {short:.2f} s, 2,000 pages {long:.2f} s, {long / short:.1f} x as long")
+    # Each copy of the examples numbers its paragraphs as the first did.
+    structure = ("--structure", examples[0].parent / "structure.json")
+    counts = (1000, 4000, 8000)
+    repeated = best_times(*(export(examples[:4] * (count // 4), *title, *structure) for count in counts))
+    print("Tagged examples, their paragraph numbers repeated: " +
+          ", ".join(f"{count:,} pages {taken:.2f} s" for count, taken in zip(counts, repeated)) +
+          f", {repeated[-1] / repeated[0]:.1f} x as long for {counts[-1] // counts[0]} x the pages")
     for name, few, many in (("text", text[:200], text), ("picture", images[:20], images)):
         growth = (peak_kib(many) - peak_kib(few)) / (len(many) - len(few))
         print(f"Peak memory grows by {growth:.1f} KiB for each {name} page")

@@ -15,6 +15,7 @@ public:
 
     // Null when no list is open.
     PDFStructElem* Innermost() const { return lists_.empty() ? nullptr : lists_.back().list; }
+    PDFStructElem* Outermost() const { return lists_.empty() ? nullptr : lists_.front().list; }
 
 private:
     struct OpenList {

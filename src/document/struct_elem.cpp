@@ -54,9 +54,17 @@ void PDFStructElem::SetRange(ParagraphRange range) {
     ReportSummary();
 }
 
+void PDFStructElem::Close() {
+    closed_ = true;
+    ReportSummary();
+}
+
 SiblingSummary PDFStructElem::GetSummary() const {
     const SiblingSummary below = childIndex_.Total();
     SiblingSummary summary;
+    if (closed_) {
+        return summary;
+    }
     if (IsSearchable()) {
         summary.lowestFirst = range_.first;
         summary.highestLast = range_.last;

@@ -74,6 +74,8 @@ public:
 
     // Whether a search may place something in this element.
     bool IsSearchable() const { return type_ < PDFStructType::Link; }
+    // Takes the element, and all below it, out of every later search.
+    void Close();
     // This element with all below it, and its children one by one, as the searches see them.
     SiblingSummary GetSummary() const;
     const SiblingIndex& GetChildIndex() const { return childIndex_; }
@@ -101,6 +103,7 @@ private:
     ObjectNumber page_;
     ObjectNumber objectNumber_;
     LanguageId language_ = kNoLanguage;
+    bool closed_ = false;
     std::optional<BoundingBox> box_;
     std::u16string altText_;
 

@@ -8,8 +8,8 @@ namespace {
 
 using enum PDFStructType;
 
-// Paragraphs that share a number nest in each other, and each would cost more than the last without a limit. This one
-// lies well beyond the cells of the most deeply nested tables.
+// A description can nest sections and tables as deeply as it likes, and each search would cost more than the last
+// without a limit. This one lies well beyond the cells of the most deeply nested tables.
 constexpr size_t kMaxSearchDepth = 4096;
 
 // Why a search comes to an element: it covers the range and may take the thing, or something below it may.

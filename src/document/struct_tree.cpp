@@ -24,13 +24,29 @@ PDFStructElem* StructTree::FindObject(int32_t id) const {
     return found == objects_.end() ? nullptr : found->second;
 }
 
+// A host that numbers the paragraphs of each page from 1, or starts again elsewhere, gives many paragraphs one number,
+// and each would be placed inside the last, deeper and dearer every time. Content comes in reading order, so once the
+// numbers go back, what the pages placed before is finished: it leaves the searches, and the new paragraph stands
+// beside it.
 void StructTree::BeginParagraph(const StructPosition& position) {
+    Run& run = runs_[position.textPart];
+    if (position.number <= run.lastNumber) {
+        for (PDFStructElem* element : run.placed) {
+            element->Close();
+        }
+        run.placed.clear();
+    }
+    run.lastNumber = position.number;
     if (position.listLevel > 0) {
+        const PDFStructElem* outermost = lists_.Outermost();
         lists_.AddItem(root_, position.number, position.listLevel);
+        if (lists_.Outermost() != outermost) {
+            run.placed.push_back(lists_.Outermost());
+        }
     }
     PDFStructElem* parent = position.textPart == 0 ? &root_ : FindFrame(position.textPart);
     if (parent != nullptr && lists_.Innermost() == nullptr) {
-        AddStructElementAt(*parent, std::make_unique<PDFStructElem>(position));
+        run.placed.push_back(&AddStructElementAt(*parent, std::make_unique<PDFStructElem>(position)));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -60,7 +61,14 @@ private:
     PDFStructElem* FindFrame(int32_t textPart) const;
     PDFStructElem& SearchRoot(int32_t textPart);
 
+    // What the pages placed in one text part since its paragraph numbers last went back.
+    struct Run {
+        int32_t lastNumber = std::numeric_limits<int32_t>::min();
+        std::vector<PDFStructElem*> placed;
+    };
+
     PDFStructElem root_{PDFStructType::Document};
+    std::unordered_map<int32_t, Run> runs_;
     Frames frames_;
     std::unordered_map<int32_t, PDFStructElem*> objects_;
     std::deque<PDFStructElem*> formsWithoutWidget_;

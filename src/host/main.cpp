@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <system_error>
 
+#include "host/blank_pictures.h"
 #include "host/command_line.h"
 #include "host/diagnosis.h"
 #include "host/input.h"
@@ -63,6 +65,25 @@ void WarnOfNoAccessibilityClaim(const HostExportSettings& settings, const Docume
     if (document.title.empty()) {
         static_cast<void>(
             std::fputs("qdpdf: warning: without a --title, the document does not claim PDF/UA\n", stderr));
+    }
+}
+
+// The filter cannot say so itself. A document written into a pipe is not read back.
+void WarnOfBlankPictures(const std::string& output) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(output, error)) {
+        return;
+    }
+    for (const BlankPicture& blank : FindBlankPicturesInFile(output)) {
+        const std::string picture = std::to_string(blank.picture);
+        const std::string place = blank.page <= pageSource.paths.size() ? "page " + std::to_string(blank.page) + " (" +
+                                                                              pageSource.paths[blank.page - 1] + ")"
+                                                                        : "a page";
+        static_cast<void>(std::fprintf(
+            stderr,
+            "qdpdf: warning: %s: %s shows nothing: it is damaged, of a kind that is not drawn, or needs more memory "
+            "than a picture may take\n",
+            place.c_str(), (blank.insideForm ? "a picture inside picture " + picture : "picture " + picture).c_str()));
     }
 }
 
@@ -143,6 +164,9 @@ int Export(const Command& command) {
         return Fail(QD_WRITE_FAILED, "cannot write " + outputName + ": " + output->Reason() + " (result 5)");
     }
     WarnOfNoAccessibilityClaim(settings, command.document);
+    if (output) {
+        WarnOfBlankPictures(command.output);
+    }
     return QD_OK;
 }
 

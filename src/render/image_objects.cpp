@@ -93,14 +93,16 @@ std::optional<ObjectNumber> WritePngImage(PDFExporter& pdf, Bytes png, std::opti
 }
 
 // The output intent of an archive is RGB, and no device CMYK may stand beside it: such a picture is written as RGB.
+// Every other file passes through as it is, once libjpeg has read its header: readers make what they can of one that
+// it cannot read, which differs from reader to reader, and is often nothing.
 std::optional<ObjectNumber> WriteJpegFile(PDFExporter& pdf, Bytes jpeg, std::optional<int> quality,
                                           const Conformance& conformance) {
     const std::optional<JpegInfo> info = GetJPEGInfo(jpeg);
-    if (!info || info->format.components != kCmykComponents || !conformance.IsPDFA()) {
-        return WriteJpegImage(pdf, jpeg);
+    if (info && info->format.components == kCmykComponents && conformance.IsPDFA()) {
+        const std::optional<Pixels> pixels = DecodeCmykJPEG(jpeg, info->hasAdobeMarker);
+        return pixels ? std::optional(WriteDecodedImage(pdf, *pixels, quality)) : std::nullopt;
     }
-    const std::optional<Pixels> pixels = DecodeCmykJPEG(jpeg, info->hasAdobeMarker);
-    return pixels ? std::optional(WriteDecodedImage(pdf, *pixels, quality)) : std::nullopt;
+    return info && HasReadableJpegHeader(jpeg) ? WriteJpegImage(pdf, jpeg) : std::nullopt;
 }
 
 ObjectNumber WriteEmptyForm(PDFExporter& pdf) {

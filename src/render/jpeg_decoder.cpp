@@ -1,6 +1,5 @@
 #include "render/jpeg_decoder.h"
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -11,12 +10,6 @@
 
 namespace qd {
 namespace {
-
-// A baseline scan spends at least two bits on each block of each component, which is about a byte of the file for 192
-// bytes of RGB. Progressive scans of flat colour do better, but a file that claims more than this is taken for a lie:
-// libjpeg would make up the rows that its data lacks.
-constexpr uint64_t kBestJpegRatio = 1024;
-constexpr size_t kLeastReckoned = size_t{64} << 10;
 
 uint8_t MixInk(unsigned light, unsigned black) {
     return static_cast<uint8_t>(light * black / UINT8_MAX);
@@ -36,26 +29,42 @@ public:
     JpegDecoder(const JpegDecoder&) = delete;
     JpegDecoder& operator=(const JpegDecoder&) = delete;
 
-    bool Decode(bool invertedInks, Pixels& pixels) {
+    bool ReadHeader() {
         if (setjmp(onError_) != 0) {
             return false;
         }
         jpeg_create_decompress(&decompressor_);
         jpeg_mem_src(&decompressor_, file_.data(), file_.size());
         jpeg_read_header(&decompressor_, TRUE);
-        if (decompressor_.num_components != kCmykComponents || ClaimsMoreThanItHolds()) {
+        return true;
+    }
+
+    bool Decode(bool invertedInks, Pixels& pixels) {
+        if (!ReadHeader() || decompressor_.num_components != kCmykComponents) {
             return false;
         }
+        const ImageFormat format = {decompressor_.image_width, decompressor_.image_height, kRgbComponents, kByteDepth};
+        const uint64_t rowsSize = uint64_t{format.height} * format.RowSize();
+        if (rowsSize > kPictureMemoryLimit) {
+            return false;
+        }
+        if (setjmp(onError_) != 0) {
+            return false;
+        }
+        // A progressive file, or one whose inks come in scans of their own, is held whole as coefficients, two bytes
+        // for each sample. libjpeg cannot keep them anywhere else, so beyond this it fails.
+        decompressor_.mem->max_memory_to_use = static_cast<long>(kPictureMemoryLimit - rowsSize);
         decompressor_.out_color_space = JCS_CMYK;
         jpeg_start_decompress(&decompressor_);
-        pixels.format = {decompressor_.output_width, decompressor_.output_height, kRgbComponents, kByteDepth};
-        ink_.resize(size_t{pixels.format.width} * kCmykComponents);
-        const size_t rowSize = pixels.format.RowSize();
+        pixels.format = format;
+        ink_.resize(size_t{format.width} * kCmykComponents);
+        // Pages are touched only as rows arrive, so that a file that breaks off costs little.
+        pixels.rows.reserve(rowsSize);
+        const size_t rowSize = format.RowSize();
         while (decompressor_.output_scanline < decompressor_.output_height) {
             const size_t y = decompressor_.output_scanline;
             JSAMPROW row = ink_.data();
             jpeg_read_scanlines(&decompressor_, &row, 1);
-            // Memory is touched only as rows arrive, so that a file that breaks off costs little.
             pixels.rows.resize((y + 1) * rowSize);
             ToRgb(invertedInks, MutableBytes(pixels.rows).subspan(y * rowSize));
         }
@@ -76,11 +85,6 @@ private:
         if (level == kWarning && decompressor->err->msg_code == JWRN_JPEG_EOF) {
             OnError(decompressor);
         }
-    }
-
-    bool ClaimsMoreThanItHolds() const {
-        const uint64_t claimed = uint64_t{decompressor_.image_width} * decompressor_.image_height * kRgbComponents;
-        return claimed > std::max(file_.size() * kBestJpegRatio, uint64_t{kLeastReckoned});
     }
 
     void ToRgb(bool invertedInks, MutableBytes out) const {
@@ -104,6 +108,10 @@ private:
 };
 
 }  // namespace
+
+bool HasReadableJpegHeader(Bytes file) {
+    return JpegDecoder(file).ReadHeader();
+}
 
 std::optional<Pixels> DecodeCmykJPEG(Bytes file, bool invertedInks) {
     Pixels pixels;

@@ -90,13 +90,18 @@ float LengthInPoints(const StyleRecord& style, Property property) {
 
 void ApplyDashes(PDFExporter& pdf, StyleRecord& style) {
     const std::u16string_view dashes = style.GetProperty(Property::StrokeDasharray);
-    if (dashes == u"none"sv) {
-        if (std::exchange(style.dashed, false)) {
-            pdf.WriteDashPattern({}, 0);
-        }
-    } else if (!dashes.empty()) {
-        pdf.WriteDashPattern(ParseDashes(dashes, style.viewBox), LengthInPoints(style, Property::StrokeDashoffset));
+    if (dashes.empty()) {
+        return;
+    }
+    const std::vector<float> pattern = dashes == u"none"sv ? std::vector<float>() : ParseDashes(dashes, style.viewBox);
+    // SVG draws a line whose dashes have no length solid; ISO 32000-1, 8.4.3.6, forbids such a pattern.
+    const bool solid =
+        dashes == u"none"sv || (!pattern.empty() && std::ranges::all_of(pattern, [](float dash) { return dash == 0; }));
+    if (!solid) {
+        pdf.WriteDashPattern(pattern, LengthInPoints(style, Property::StrokeDashoffset));
         style.dashed = true;
+    } else if (std::exchange(style.dashed, false)) {
+        pdf.WriteDashPattern({}, 0);
     }
 }
 

@@ -102,7 +102,8 @@ void PDFExporter::DrawShape(std::u16string_view name) {
     }
     BeginArtifact();
     ApplyPaintStyle();
-    ContentWrite(outline->path);
+    const std::optional<std::string> capped = SquareCappedPath(Style(), outline->path);
+    ContentWrite(capped ? *capped : outline->path);
     if (!outline->IsEmpty()) {
         WritePaintOperator(name != u"line"sv);
     }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <set>
 #include <sstream>
 
 #include "document/tagged_pages.h"
@@ -132,10 +133,37 @@ TEST(TaggedContent, PlacesParagraphsAndListItems) {
          "L(LI(LBody(1 L(LI(LBody(2))) L(LI(LBody(3))))) LI(LBody(4)))"},
         {"back past the first level", items({2, 1, 2}), "L(LI(LBody(1))) L(LI(LBody(2 L(LI(LBody(3))))))"},
         {"only a later paragraph changes the level", items({1}) + ListItem(1, 2, Text("a")), "L(LI(LBody(1 a)))"},
+        {"a number that comes again begins a paragraph beside the last",
+         Paragraph(1, Text("a")) + Paragraph(1, Text("b")) + Paragraph(1, Text("c")), "P(a) P(b) P(c)"},
+        {"numbers that go back leave the list",
+         ListItem(1, 1, Text("a")) + ListItem(2, 1, Text("b")) + Paragraph(1, Text("c")),
+         "L(LI(LBody(a)) LI(LBody(b))) P(c)"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Outline(ExportTagged(row.body)), row.outline) << row.name;
     }
+}
+
+// A host that numbers the paragraphs of each page from 1. Placing one would cost more on every page if each went inside
+// the last.
+TEST(TaggedContent, GivesEachParagraphOfARepeatedNumberItsOwnPlace) {
+    constexpr int kPages = 2000;
+    Request request;
+    request.structure = R"({"sections": [{"first": 1, "last": 2}]})";
+    for (int page = 0; page < kPages; ++page) {
+        request.pages.push_back(Page(Paragraph(1, Text("a")) + Paragraph(2, Text("b"))));
+    }
+    const Exported exported = ExportOk(request);
+    const PdfReader reader = exported.Read();
+    const std::vector<QPDFObjectHandle> paragraphs = reader.FindAll("/S", "/P");
+    ASSERT_EQ(paragraphs.size(), 2 * kPages);
+    std::set<std::string> texts;  // Each its page's own.
+    for (const QPDFObjectHandle& paragraph : paragraphs) {
+        ASSERT_EQ(At(paragraph, "/P/S").unparse(), "/Part");
+        ASSERT_EQ(At(paragraph, "/K").getArrayNItems(), 1);
+        texts.insert(At(paragraph, "/K").unparse());
+    }
+    EXPECT_EQ(texts.size(), paragraphs.size());
 }
 
 TEST(TaggedContent, MapsTheDeepHeadingsInUseToH6) {

@@ -12,6 +12,7 @@
 
 #include "host/input.h"
 #include "support/export.h"
+#include "support/pictures.h"
 #include "support/soundness.h"
 #include "support/timestamp_authority.h"
 #include "support/tools.h"
@@ -256,6 +257,54 @@ TEST_F(Qdpdf, WarnsThatAStructureWithoutALanguageOrTitleGivesNoAccessibleDocumen
         const std::string pdf = host::ReadWholeFile(output);
         EXPECT_THAT(pdf, testing::AllOf(HasSubstr("/StructTreeRoot"), testing::Not(HasSubstr("pdfuaid:part"))));
     }
+}
+
+TEST_F(Qdpdf, NamesEachPictureThatShowsNothing) {
+    const std::string sound = MakeJpeg({100});
+    const std::string cut = DataUri("jpeg", sound.substr(0, sound.find("\xFF\xDA")));
+    const auto image = [](const std::string& uri) { return "<image width='900' height='900' href='" + uri + "'/>"; };
+    const std::string drawing = "<defs><g id='d' width='900' height='900'>" + image(cut) + "</g></defs>";
+    const Arguments pages = {
+        folder.Write("1.svg", "<svg>" + image(DataUri("jpeg", sound)) + "<g purpose='SignatureField' name='B'/></svg>"),
+        folder.Write("2.svg", "<svg>" + image(cut) + "</svg>"),
+        folder.Write("3.svg", "<svg>" + image(cut) + drawing + "<use imageID='1' href='#d'/></svg>"),
+    };
+    const std::string warning =
+        " shows nothing: it is damaged, of a kind that is not drawn, or needs more memory than a picture may take\n";
+    const std::string password = folder.Write("password", "secret");
+    const std::string key = folder.Write("key", kKeyPassword);
+    // Plain, through memory, encrypted, and signed again in an update of its own.
+    for (Arguments arguments : {Arguments{}, Arguments{"--memory"}, Arguments{"--user-password-file", password},
+                                Arguments{"--sign-field", "B=" + EcIdentity().pkcs12, "--key-password-file", key}}) {
+        arguments.insert(arguments.end(), pages.begin(), pages.end());
+        const Finished finished = Call(arguments);
+        EXPECT_EQ(finished.status, 0);
+        std::string expected = "qdpdf: warning: page 2 (" + pages[1] + "): picture 2" + warning;
+        expected += "qdpdf: warning: page 3 (" + pages[2] + "): a picture inside picture 3" + warning;
+        EXPECT_EQ(finished.err, expected);
+    }
+}
+
+// libjpeg would hold 512 MB of coefficients for this picture, and comments make the file large enough that its pixels
+// once seemed likely.
+TEST_F(Qdpdf, DropsAPictureThatWouldCostTooMuchWithAWarningAndLittleMemory) {
+    constexpr long kMostKib = 400 << 10;
+    constexpr uint32_t kSide = 8000;
+    std::string jpeg = MakeJpeg(JpegRecipe{
+        .color = {0, 0, 0, 255}, .coding = JpegCoding::ProgressiveArithmetic, .width = kSide, .height = kSide});
+    for (int comment = 0; comment < 3; ++comment) {
+        jpeg.insert(2, "\xFF\xFE\xFF\xFF" + std::string(0xFFFD, 'x'));
+    }
+    const std::string picture =
+        folder.Write("cmyk.svg", "<svg><image width='900' height='900' href='" + DataUri("jpeg", jpeg) + "'/></svg>");
+    // Spawned from this process, qdpdf would inherit its peak; time forks first.
+    const std::string peak = folder.Write("peak", "");
+    const std::string qdpdf = QD_BINARY_DIR "/bin/qdpdf";
+    const Finished finished =
+        RunProgram({"/usr/bin/time", "-f", "%M", "-o", peak, qdpdf, "-o", output, "--pdfa", picture});
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_THAT(finished.err, HasSubstr("page 1 (" + picture + "): picture 1 shows nothing"));
+    EXPECT_LT(std::stol(host::ReadWholeFile(peak)), kMostKib);
 }
 
 // Starts qdpdf with the ending signals in their default state, as a shell would.

@@ -194,14 +194,18 @@ TEST(Paint, SetsOpacityAndResetsWhatAnAncestorSet) {
 }
 
 TEST(Paint, SetsDashesAndResetsWhatAnAncestorSet) {
-    ExpectLines({" d"},
-                {
-                    {"<rect stroke-dasharray='5, -3' stroke-dashoffset='2'/>", "[0.250000 0.150000 ] 0.100000 d|"},
-                    {"<rect style='stroke-dasharray: 5 1in'/>", "[0.250000 4.800000 ] 0.000000 d|"},
-                    {"<rect stroke-dasharray='none'/>", ""},
-                    {"<g stroke-dasharray='20'><g stroke-dasharray='none'><rect/></g></g>",
-                     "[1.000000 ] 0.000000 d|[] 0.000000 d|"},
-                });
+    ExpectLines(
+        {" d"},
+        {
+            {"<rect stroke-dasharray='5, -3' stroke-dashoffset='2'/>", "[0.250000 0.150000 ] 0.100000 d|"},
+            {"<rect style='stroke-dasharray: 5 1in'/>", "[0.250000 4.800000 ] 0.000000 d|"},
+            {"<rect stroke-dasharray='none'/>", ""},
+            {"<g stroke-dasharray='20'><g stroke-dasharray='none'><rect/></g></g>",
+             "[1.000000 ] 0.000000 d|[] 0.000000 d|"},
+            // No dash has a length, which PDF forbids; SVG draws the line solid.
+            {"<rect stroke-dasharray='0'/><rect stroke-dasharray='0 0' stroke-dashoffset='3'/>", ""},
+            {"<g stroke-dasharray='20'><rect stroke-dasharray='0, 0%'/></g>", "[1.000000 ] 0.000000 d|[] 0.000000 d|"},
+        });
 }
 
 // Children that declare no paint, or only a fill, share what the first of them writes.
@@ -355,6 +359,12 @@ TEST(Rendering, AgreesWithAnSvgRenderer) {
                 <line x1="200" y1="400" x2="3800" y2="400" stroke-dashoffset="200" stroke-linecap="round"/>
                 <polyline points="300 1800 1200 900 2000 1800" stroke-dasharray="none" stroke-linejoin="bevel"/>
                 <rect x="500" y="2300" width="3000" height="1200" stroke-linecap="square"/></g>)svg",
+             // Dashes without a length draw the line solid.
+             R"svg(<g stroke="maroon" stroke-width="300">
+                <line x1="200" y1="400" x2="3800" y2="400" stroke-dasharray="0"/>
+                <path d="M200 1200 H3800" stroke-dasharray="0 0"/>
+                <path d="M600 3200 L600 3200 M1400 3200 h0" stroke-linecap="round"/>
+                <path d="M3000 3200 L3000 3200"/></g>)svg",
              // Opacity.
              R"svg(<rect x="1500" width="1000" height="4000" fill="blue"/><g fill="red" fill-opacity=".4">
                 <rect y="200" width="4000" height="800"/><rect y="1200" width="4000" height="800" fill-opacity="1"/></g>
@@ -385,6 +395,19 @@ TEST(Rendering, AgreesWithAnSvgRenderer) {
          }) {
         ExpectDrawnAsSvg(body);
     }
+}
+
+// As SVG draws them, though rsvg-convert does not: a square around the point, upright.
+TEST(Rendering, SquaresOffASubpathWithoutALength) {
+    std::string squares;
+    for (const char* corner : {"450 2050", "1250 2050", "2050 2050", "2050 3050"}) {
+        squares += "<path d='M" + std::string(corner) + " h300 v300 h-300 z' fill='maroon'/>";
+    }
+    ExpectDrawnAsSvg(R"svg(<g stroke="maroon" stroke-width="300" stroke-linecap="square">
+                        <path d="M600 2200 L600 2200 M1400 2200 Z M2200 2200 l0 0 0 0 M2800 2000 L3600 2400"/>
+                        <line x1="2200" y1="3200" x2="2200" y2="3200"/></g>)svg",
+                     squares + R"(<path d="M2800 2000 L3600 2400" stroke="maroon" stroke-width="300"
+                                        stroke-linecap="square"/>)");
 }
 
 }  // namespace

@@ -115,6 +115,10 @@ TEST(Image, PassesAJpegThroughInItsOwnColorSpace) {
              {padded, "/DeviceRGB", {200, 30, 30}},
              {MakeJpeg({0, 0, 255, 0}), "/DeviceCMYK", {255, 242, 0}},
              {MakeJpeg({255, 255, 0, 255}, false, true), "/DeviceCMYK", {255, 242, 0}},
+             {MakeJpeg(JpegRecipe{.color = {200, 30, 30}, .coding = JpegCoding::Arithmetic}),
+              "/DeviceRGB",
+              {200, 30, 30}},
+             {MakeJpeg(JpegRecipe{.color = {100}, .restartRows = 1}), "/DeviceGray", {100, 100, 100}},
          }) {
         const Exported exported = ExportPage(Image(DataUri("jpeg", file)));
         EXPECT_THAT(exported.pdf, HasSubstr("/Type/XObject\n/Subtype/Image\n/Width 48\n/Height 32\n/ColorSpace " +
@@ -123,6 +127,10 @@ TEST(Image, PassesAJpegThroughInItsOwnColorSpace) {
         EXPECT_THAT(RenderPdf(exported.pdf).At(100, 100), testing::Pointwise(testing::FloatNear(16), shown))
             << colorSpace;
     }
+    // Readers pad a scan that breaks off.
+    const std::string gray = MakeJpeg({100});
+    const std::string cut = gray.substr(0, (gray.find("\xFF\xDA") + gray.size()) / 2);
+    EXPECT_EQ(FirstPictureData(ExportPage(Image(DataUri("jpeg", cut)))), cut);
 }
 
 TEST(Image, IsRgbInAnArchiveWhenItsJpegHoldsInks) {
@@ -155,14 +163,41 @@ TEST(Image, IsRgbInAnArchiveWhenItsJpegHoldsInks) {
     }
 }
 
+// Arithmetic coding spends next to nothing on flat colour, so the size of the file says little about its pixels.
+TEST(Image, IsRgbInAnArchiveWhateverTheCodingOfItsJpeg) {
+    Request archive;
+    archive.pdfa = true;
+    for (const JpegRecipe& recipe : std::vector<JpegRecipe>{
+             {.color = {0, 255, 0, 0}, .coding = JpegCoding::Progressive},
+             {.color = {0, 255, 0, 0}, .coding = JpegCoding::Arithmetic, .width = 3000, .height = 2000},
+             {.color = {0, 255, 0, 0}, .coding = JpegCoding::ProgressiveArithmetic, .width = 1500, .height = 1000},
+             {.color = {0, 255, 0, 0}, .width = 400, .height = 300, .restartRows = 1},
+         }) {
+        const Exported exported = ExportPage(Image(DataUri("jpeg", MakeJpeg(recipe))), archive);
+        SCOPED_TRACE(testing::PrintToString(static_cast<int>(recipe.coding)));
+        EXPECT_EQ(Format(exported), "/DeviceRGB 8 /FlateDecode ");
+        EXPECT_THAT(RenderPdf(exported.pdf).At(100, 100), testing::Pointwise(testing::FloatNear(8), Rgb{255, 0, 255}));
+    }
+}
+
+// Changes the size in the frame header, and nothing else.
+std::string ClaimingJpegSize(std::string jpeg, std::string_view frameMarker, uint16_t side) {
+    const std::string size = {static_cast<char>(side >> 8), static_cast<char>(side & 0xFF)};
+    return jpeg.replace(jpeg.find(frameMarker) + 5, 4, size + size);
+}
+
 TEST(Image, WithInksThatCannotBeDecodedIsAnEmptyFormInAnArchive) {
     const std::string jpeg = MakeJpeg({255, 0, 0, 0});
-    std::string huge = jpeg;
-    huge.replace(huge.find("\xFF\xC0") + 5, 4, "\xEA\x60\xEA\x60");  // 60000 by 60000 pixels.
+    // libjpeg holds 8 bytes of coefficients for each pixel of these: 1.1 GB.
+    const std::string progressive = MakeJpeg(JpegRecipe{.color = {255, 0, 0, 0}, .coding = JpegCoding::Progressive});
+    const std::string arithmetic =
+        MakeJpeg(JpegRecipe{.color = {255, 0, 0, 0}, .coding = JpegCoding::ProgressiveArithmetic});
     Request request;
     request.pdfa = true;
     testing::internal::CaptureStderr();
-    for (const std::string& file : {jpeg.substr(0, jpeg.size() - 40), huge}) {
+    for (const std::string& file :
+         {jpeg.substr(0, jpeg.size() - 40), ClaimingJpegSize(jpeg, "\xFF\xC0", 60000),
+          ClaimingJpegSize(progressive, "\xFF\xC2", 12000), ClaimingJpegSize(arithmetic, "\xFF\xCA", 12000)}) {
         const Exported exported = ExportPage(Image(DataUri("jpeg", file)), request);
         EXPECT_TRUE(exported.Read().FindAll("/Subtype", "/Image").empty());
         EXPECT_EQ(FirstPictureData(exported), "");
@@ -219,6 +254,10 @@ TEST(Image, ThatCannotBeEmbeddedIsAnEmptyFormAndPrintsNothing) {
              DataUri("png", jpeg),
              DataUri("jpeg", png),
              DataUri("jpeg", jpeg.substr(0, jpeg.find("\xFF\xC0") + 9)),
+             DataUri("jpeg", jpeg.substr(0, jpeg.find("\xFF\xDA"))),
+             DataUri("jpeg", ClaimingJpegSize(jpeg, "\xFF\xC0", 65535)),
+             DataUri("jpeg",
+                     jpeg.substr(0, jpeg.find("\xFF\xC0") + 4) + "\x0C" + jpeg.substr(jpeg.find("\xFF\xC0") + 5)),
              DataUri("jpeg", MakeJpeg({1, 2})),
              DataUri("jpeg", ""),
              DataUri("emf", "metafile"),

@@ -77,7 +77,7 @@ std::string MakePng(const PngRecipe& recipe) {
     return file;
 }
 
-std::string MakeJpeg(const std::vector<uint8_t>& color, bool progressive, bool adobeMarker) {
+std::string MakeJpeg(const JpegRecipe& recipe) {
     jpeg_compress_struct jpeg{};
     jpeg_error_mgr errors{};
     jpeg.err = jpeg_std_error(&errors);
@@ -85,18 +85,20 @@ std::string MakeJpeg(const std::vector<uint8_t>& color, bool progressive, bool a
     unsigned char* data = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&jpeg, &data, &size);
-    jpeg.image_width = 48;
-    jpeg.image_height = 32;
-    jpeg.input_components = static_cast<int>(color.size());
-    jpeg.in_color_space = std::array{JCS_GRAYSCALE, JCS_UNKNOWN, JCS_RGB, JCS_CMYK}.at(color.size() - 1);
+    jpeg.image_width = recipe.width;
+    jpeg.image_height = recipe.height;
+    jpeg.input_components = static_cast<int>(recipe.color.size());
+    jpeg.in_color_space = std::array{JCS_GRAYSCALE, JCS_UNKNOWN, JCS_RGB, JCS_CMYK}.at(recipe.color.size() - 1);
     jpeg_set_defaults(&jpeg);
-    jpeg.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
-    if (progressive) {
+    jpeg.write_Adobe_marker = recipe.adobeMarker ? TRUE : FALSE;
+    jpeg.restart_in_rows = recipe.restartRows;
+    if (recipe.coding == JpegCoding::Progressive || recipe.coding == JpegCoding::ProgressiveArithmetic) {
         jpeg_simple_progression(&jpeg);
     }
+    jpeg.arith_code = recipe.coding == JpegCoding::Arithmetic || recipe.coding == JpegCoding::ProgressiveArithmetic;
     std::vector<uint8_t> row;
     for (JDIMENSION x = 0; x < jpeg.image_width; ++x) {
-        row.insert(row.end(), color.begin(), color.end());
+        row.insert(row.end(), recipe.color.begin(), recipe.color.end());
     }
     jpeg_start_compress(&jpeg, TRUE);
     for (JSAMPROW samples = row.data(); jpeg.next_scanline < jpeg.image_height;) {
@@ -107,6 +109,12 @@ std::string MakeJpeg(const std::vector<uint8_t>& color, bool progressive, bool a
     std::string file(data, data + size);
     std::free(data);
     return file;
+}
+
+std::string MakeJpeg(const std::vector<uint8_t>& color, bool progressive, bool adobeMarker) {
+    return MakeJpeg({.color = color,
+                     .coding = progressive ? JpegCoding::Progressive : JpegCoding::Baseline,
+                     .adobeMarker = adobeMarker});
 }
 
 std::string DataUri(const std::string& type, const std::string& file) {

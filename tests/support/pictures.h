@@ -20,7 +20,20 @@ struct PngRecipe {
 
 std::string MakePng(const PngRecipe& recipe = {});
 
-// 48 by 32 pixels of one colour, with as many components as it has.
+enum class JpegCoding { Baseline, Progressive, Arithmetic, ProgressiveArithmetic };
+
+// Pixels of one colour, with as many components as it has.
+struct JpegRecipe {
+    std::vector<uint8_t> color;
+    JpegCoding coding = JpegCoding::Baseline;
+    bool adobeMarker = false;
+    uint32_t width = 48;
+    uint32_t height = 32;
+    int restartRows = 0;  // A restart marker after so many rows of blocks; 0 for none.
+};
+
+std::string MakeJpeg(const JpegRecipe& recipe);
+// 48 by 32 pixels.
 std::string MakeJpeg(const std::vector<uint8_t>& color, bool progressive = false, bool adobeMarker = false);
 
 std::string DataUri(const std::string& type, const std::string& file);
