@@ -154,6 +154,9 @@ private:
     void HandBack();
     bool FetchNextPage();
     void BeginPage(const SVGElement& root);
+    // End the export when PDF/A cannot hold the page's size, or the numbers of its content.
+    void CheckPageSize(const TwipRect& box) const;
+    void CheckContentNumbers(std::string_view content) const;
     void EndPage();
     void BeginPageContent();
     void EndPageContent();

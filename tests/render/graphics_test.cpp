@@ -387,5 +387,21 @@ TEST(Rendering, AgreesWithAnSvgRenderer) {
     }
 }
 
+// Readers keep 28 graphics states at most. Deeper groups still leave each sibling after them in their parent's state:
+// its transform, clip and paint.
+TEST(Rendering, DrawsGroupsOfAnyDepthAsAnSvgRenderer) {
+    const std::string clips = "<defs><clipPath id='box'><rect width='3700' height='3700'/></clipPath></defs>";
+    std::string nested;
+    std::string after;
+    for (int level = 0; level < 45; ++level) {
+        const std::string x = std::to_string(level * 60);
+        nested += "<g transform='translate(40 30)' clip-path='url(#box)' fill='" +
+                  std::string(level % 2 == 0 ? "navy" : "teal") + "'><rect x='" + x + "' width='50' height='300'/>";
+        after.insert(0,
+                     "<rect x='" + x + "' y='3400' width='40' height='" + std::to_string(200 + level * 4) + "'/></g>");
+    }
+    ExpectDrawnAsSvg(clips + nested + "<rect width='300' height='300' fill='gold'/>" + after);
+}
+
 }  // namespace
 }  // namespace qd::test
