@@ -35,6 +35,7 @@ namespace qd {
 enum class TextEncoding { Shortest, Utf16 };
 
 struct ElementSteps;
+struct ShapeOutline;
 
 // One export: made from the host's arguments, run once, destroyed. The writers are public, for the code that composes
 // objects and page content from them. Everything else is grouped by the folder that implements it.
@@ -194,6 +195,8 @@ private:
     void WriteStroke() { ContentWrite("S\r\n"); }
     // Does nothing unless elements of that name are shapes.
     void DrawShape(std::u16string_view name);
+    // The outline's path, cut where PDF/A-1 needs it.
+    std::string PathWithinLimits(const ShapeOutline& outline) const;
     void ApplyClipPath();
 
     // render/: references and pictures

@@ -102,7 +102,11 @@ void PDFExporter::DrawShape(std::u16string_view name) {
     }
     BeginArtifact();
     ApplyPaintStyle();
-    ContentWrite(outline->path);
+    if (conformance_.level == PDFALevel::A1) {
+        ContentWrite(PathWithinLimits(*outline));
+    } else {
+        ContentWrite(outline->path);
+    }
     if (!outline->IsEmpty()) {
         WritePaintOperator(name != u"line"sv);
     }

@@ -204,7 +204,7 @@ TEST(Conformance, EndsTheExportWherePDFACannotHoldThePage) {
         {R"(<svg width="11906" height="300000"/>)", "{}", QD_PDFA_LIMIT, QD_OK},
         {R"(<svg width="40" height="16837"/>)", "{}", QD_PDFA_LIMIT, QD_OK},
         {R"(<svg width="60" height="288000"/>)", "{}", QD_OK, QD_OK},
-        {Page(R"(<rect width="10000000" height="2000"/>)"), "", QD_PDFA_LIMIT, QD_OK},
+        {Page(R"(<path d="M0 0 H10000000 V2000 Z"/>)"), "", QD_PDFA_LIMIT, QD_OK},
         {Page(R"(<rect width="600000" height="2000"/>)"), "", QD_OK, QD_OK},
     };
     for (const auto& row : rows) {
@@ -214,6 +214,23 @@ TEST(Conformance, EndsTheExportWherePDFACannotHoldThePage) {
         EXPECT_EQ(Export(request).result, row.plain) << row.page;
         request.pdfa = true;
         EXPECT_EQ(Export(request).result, row.pdfa) << row.page;
+    }
+}
+
+// A rectangle that reaches beyond the reals of PDF/A-1 is cut to what lies near the page.
+TEST(Conformance, DrawsFarReachingRectanglesTheSameInPDFA1) {
+    for (
+        const char* body : {
+            R"svg(<rect x="-5000000" y="1000" width="10000000" height="2000" fill="red"/>)svg",
+            R"svg(<rect x="3000" y="-9000000" width="2000" height="99000000" stroke="blue" stroke-width="200"/>)svg",
+            R"svg(<g transform="rotate(30 5000 5000) scale(2)"><rect x="-900000" width="2000000" height="900"/></g>)svg",
+            R"svg(<rect width="10000000" height="-2000" transform="translate(0 8000)"/>)svg",
+        }) {
+        Request request;
+        request.pages = {Page(body)};
+        const Bitmap plain = RenderPdf(ExportOk(request).pdf);
+        request.pdfa = true;
+        EXPECT_LT(Difference(RenderPdf(ExportOk(request).pdf), plain), 0.0001) << body;
     }
 }
 
