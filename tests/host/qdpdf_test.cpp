@@ -120,7 +120,7 @@ TEST_F(Qdpdf, SaysWhatFailedAndKeepsTheOldOutput) {
     }
 }
 
-TEST_F(Qdpdf, WarnsThatAStructureWithoutALanguageOrTitleGivesNoAccessibleDocument) {
+TEST_F(Qdpdf, WarnsOfWhatKeepsATaggedDocumentFromClaimingAccessibility) {
     const std::string named = folder.Write("named.json", R"({"language": 1031})");
     EXPECT_THAT(Succeed({"--title", "T", "--structure", named, page}), HasSubstr("pdfuaid:part"));
     const std::string noLanguage =
@@ -135,6 +135,14 @@ TEST_F(Qdpdf, WarnsThatAStructureWithoutALanguageOrTitleGivesNoAccessibleDocumen
         {{"--title", "T", "--structure", folder.Write("zero.json", R"({"language": 0})"), page}, noLanguage},
         {{"--structure", named, page}, noTitle},
         {{"--structure", folder.Write("empty.json", "{}"), page}, noLanguage + noTitle},
+        {{"--title", "T", "--structure",
+          folder.Write("figure.json", R"({"language": 1031, "objects": [{"id": 7, "kind": 32768, "alt": ""}]})"), page},
+         "qdpdf: warning: figure 7 of the structure file has no \"alt\" text; the document does not claim PDF/UA\n"},
+        {{"--title", "T", "--structure", named, page,
+          folder.Write("headings.svg",
+                       "<svg><par_begin number='2' textPart='0' structureLevel='1'/><par_end/>"
+                       "<par_begin number='3' textPart='0' structureLevel='3'/><par_end/></svg>")},
+         "qdpdf: warning: page 2: a heading of level 3 follows one of level 1; the document does not claim PDF/UA\n"},
     };
     for (const auto& [arguments, warnings] : rows) {
         const Finished finished = Call(arguments);
