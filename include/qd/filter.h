@@ -23,7 +23,7 @@ enum {
     QD_SIGNING_FAILED = 14,
     QD_TIMESTAMP_FAILED = 15,
     QD_PDFA_LIMIT = 16 /* PDF/A cannot hold a page: under PDF/A-3 it is under 3 or over 14,400 points in a direction, or
-                          under PDF/A-1 it draws at a coordinate beyond 32,767 points. */
+                          under PDF/A-1 it, or what it draws, reaches beyond 32,767 points. */
 };
 
 /* Exports one document and returns a result code. Runs on the caller's thread; several exports may run at once.

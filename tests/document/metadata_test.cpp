@@ -204,6 +204,8 @@ TEST(Conformance, EndsTheExportWherePDFACannotHoldThePage) {
         {R"(<svg width="11906" height="300000"/>)", "{}", QD_PDFA_LIMIT, QD_OK},
         {R"(<svg width="40" height="16837"/>)", "{}", QD_PDFA_LIMIT, QD_OK},
         {R"(<svg width="60" height="288000"/>)", "{}", QD_OK, QD_OK},
+        {R"(<svg width="11906" height="655341"/>)", "", QD_PDFA_LIMIT, QD_OK},
+        {R"(<svg width="11906" height="655340"/>)", "", QD_OK, QD_OK},
         {Page(R"(<path d="M0 0 H10000000 V2000 Z"/>)"), "", QD_PDFA_LIMIT, QD_OK},
         {Page(R"(<rect width="600000" height="2000"/>)"), "", QD_OK, QD_OK},
     };
