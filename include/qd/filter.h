@@ -21,7 +21,9 @@ enum {
     QD_BAD_PAGE = 11,             /* A page cannot be parsed, or qddomprs is not in the filter's folder. */
     QD_FONT_NOT_EMBEDDABLE = 13,  /* PDF/A needs a font that cannot or may not be embedded. */
     QD_SIGNING_FAILED = 14,
-    QD_TIMESTAMP_FAILED = 15
+    QD_TIMESTAMP_FAILED = 15,
+    QD_PDFA_LIMIT = 16 /* PDF/A cannot hold a page: under PDF/A-3 it is under 3 or over 14,400 points in a direction, or
+                          under PDF/A-1 it, or what it draws, reaches beyond 32,767 points. */
 };
 
 /* Exports one document and returns a result code. Runs on the caller's thread; several exports may run at once.

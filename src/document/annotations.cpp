@@ -9,9 +9,15 @@ namespace {
 constexpr int kSignaturesExist = 1;
 constexpr int kAppendOnly = 2;
 
-// The file specification of a link to a file, written on first use. 0 for other links.
-ObjectNumber WriteFileSpecification(PDFExporter& pdf, const LinkTarget& target, LinkState& links) {
-    if (target.action != LinkAction::Launch && target.action != LinkAction::GoToRemote) {
+bool LeadsToFile(const LinkTarget& target) {
+    return target.action == LinkAction::Launch || target.action == LinkAction::GoToRemote;
+}
+
+// The file specification of a link to a file, written on first use. 0 for other links, and for links in PDF/A-3, which
+// give the file as a string: there a file specification dictionary would have to be an associated file of the
+// document, which another document is not.
+ObjectNumber WriteFileSpecification(PDFExporter& pdf, const LinkTarget& target, LinkState& links, bool asString) {
+    if (!LeadsToFile(target) || asString) {
         return {};
     }
     ObjectNumber& object = links.fileSpecifications[target.text];
@@ -48,7 +54,11 @@ void WriteAction(PDFExporter& pdf, const LinkTarget& target, ObjectNumber file) 
             pdf.WriteArrayEnd(false);
         }
         pdf.WriteNameKey(Name::F);
-        pdf.WriteRef(file);
+        if (file) {
+            pdf.WriteRef(file);
+        } else {
+            pdf.WriteAnsiString(target.text);
+        }
     }
     pdf.WriteDictEnd();
 }
@@ -56,7 +66,7 @@ void WriteAction(PDFExporter& pdf, const LinkTarget& target, ObjectNumber file) 
 }  // namespace
 
 ObjectNumber PDFExporter::WriteLinkAnnotation(const LinkRecord& link) {
-    const ObjectNumber file = WriteFileSpecification(*this, link.target, links_);
+    const ObjectNumber file = WriteFileSpecification(*this, link.target, links_, conformance_.level == PDFALevel::A3);
     const ObjectNumber object = link.annotation ? link.annotation : ReserveObjectNumber();
     BeginDictObject(object);
     WriteType(Name::Annot);

@@ -158,7 +158,9 @@ private:
 
     void EndWidget() {
         WriteText(Name::T, field_.name);
-        WriteText(Name::TU, field_.description);
+        // Assistive technology announces a field by this text, and PDF/UA asks every field for one: without a
+        // description, the name says what the field is for.
+        WriteText(Name::TU, field_.description.empty() && context_.structParent ? field_.name : field_.description);
         pdf_.EndDictObject();
     }
 

@@ -1,3 +1,4 @@
+#include "document/accessibility.h"
 #include "document/srgb_profile.h"
 #include "document/xmp_packet.h"
 #include "export/exporter.h"
@@ -53,7 +54,8 @@ void PDFExporter::WriteXmpMetadata() {
         .fileId = fileId,
         .pdfaPart = PartOfPDFA(conformance_.level),
         .tagged = IsTagged(),
-        .claimsPDFUA = IsTagged() && !LookupNameTable482(document_.language).empty() && !info.title.empty(),
+        .claimsPDFUA = IsTagged() && !LookupNameTable482(document_.language).empty() && !info.title.empty() &&
+                       HoldsWhatAccessibilityNeeds(*structure_.tree),
         .customBlocks = metadata_.customXmp,
     });
 

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "export/exporter.h"
+#include "support/content_tokens.h"
 
 namespace qd {
 
@@ -74,7 +75,16 @@ void PDFExporter::BeginPageContent() {
     }
 }
 
+// ISO 19005-1, 6.1.12: no real number of PDF/A-1 lies beyond ±32,767.
+void PDFExporter::CheckContentNumbers(std::string_view content) const {
+    constexpr double kLargestReal = 32'767;
+    if (conformance_.level == PDFALevel::A1 && ContentTokens::HasRealBeyond(content, kLargestReal)) {
+        ThrowError(Result::PDFALimit);
+    }
+}
+
 void PDFExporter::EndPageContent() {
+    CheckContentNumbers(content_.page);
     pages_.current->contentStreams.push_back(WriteCompressedStreamObject(AsBytes(content_.page)));
 }
 

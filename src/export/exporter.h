@@ -35,6 +35,7 @@ namespace qd {
 enum class TextEncoding { Shortest, Utf16 };
 
 struct ElementSteps;
+struct ShapeOutline;
 
 // One export: made from the host's arguments, run once, destroyed. The writers are public, for the code that composes
 // objects and page content from them. Everything else is grouped by the folder that implements it.
@@ -154,6 +155,9 @@ private:
     void HandBack();
     bool FetchNextPage();
     void BeginPage(const SVGElement& root);
+    // End the export when PDF/A cannot hold the page's size, or the numbers of its content.
+    void CheckPageSize(const TwipRect& box) const;
+    void CheckContentNumbers(std::string_view content) const;
     void EndPage();
     void BeginPageContent();
     void EndPageContent();
@@ -191,6 +195,8 @@ private:
     void WriteStroke() { ContentWrite("S\r\n"); }
     // Does nothing unless elements of that name are shapes.
     void DrawShape(std::u16string_view name);
+    // The outline's path, cut where PDF/A-1 needs it.
+    std::string PathWithinLimits(const ShapeOutline& outline) const;
     void ApplyClipPath();
 
     // render/: references and pictures

@@ -23,7 +23,29 @@ HGLOBAL AskHostForPage(const HostExportSettings& settings, uint32_t number) {
     }
 }
 
+// ISO 19005-3, 6.1.13: the page boundaries of PDF/A-3 span 3 to 14,400 units each way. A larger user unit would bring
+// a larger page in range, but it changes the space of everything on the page, and some readers disregard it.
+bool FitsPDFA3(const TwipRect& box) {
+    constexpr int64_t kSmallest = 3 * kTwipsPerPoint;
+    constexpr int64_t kLargest = 14'400 * kTwipsPerPoint;
+    const auto fits = [](int64_t length) { return length >= kSmallest && length <= kLargest; };
+    return fits(box.Width()) && fits(box.Height());
+}
+
+// ISO 19005-1, 6.1.12: no real number of PDF/A-1, such as a page's width, lies beyond 32,767.
+bool FitsPDFA1(const TwipRect& box) {
+    constexpr int64_t kLargest = int64_t{32'767} * kTwipsPerPoint;
+    return box.Width() <= kLargest && box.Height() <= kLargest;
+}
+
 }  // namespace
+
+void PDFExporter::CheckPageSize(const TwipRect& box) const {
+    if ((conformance_.level == PDFALevel::A3 && !FitsPDFA3(box)) ||
+        (conformance_.level == PDFALevel::A1 && !FitsPDFA1(box))) {
+        ThrowError(Result::PDFALimit);
+    }
+}
 
 bool PDFExporter::FetchNextPage() {
     pageSlot_.Free();
@@ -35,6 +57,7 @@ void PDFExporter::BeginPage(const SVGElement& root) {
     PageRecord& page = pages_.records.emplace_back();
     pages_.current = &page;
     page.box = ReadPageBox(root, document_);
+    CheckPageSize(page.box);
     page.object = ReserveObjectNumber();
     page.fontDictionary = ReserveObjectNumber();
     page.resources = ReserveObjectNumber();

@@ -34,6 +34,9 @@ const char* Explain(int result) {
             return "signing failed";
         case QD_TIMESTAMP_FAILED:
             return "the timestamp server gave no valid timestamp";
+        case QD_PDFA_LIMIT:
+            return "PDF/A cannot hold the page: PDF/A-3 allows pages of 3 to 14,400 points each way, and PDF/A-1 "
+                   "coordinates within 32,767 points";
         default:
             return "a value on the page or in the settings cannot be used, or a limit is exceeded";
     }

@@ -1,9 +1,13 @@
 // qdpdf stands in for the word processor: it hands page files to the filter and saves the document.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "host/blank_pictures.h"
@@ -50,12 +54,86 @@ std::string SystemReason(int error) {
     return std::generic_category().message(error);
 }
 
-// Accessibility needs the document's language, which the pages may still name, and its title.
+void WarnOfNoClaim(const std::string& reason) {
+    Warn(reason + "; the document does not claim PDF/UA");
+}
+
+// The figures of the description and of its text frames, which need a text to stand in for them.
+bool WarnOfFiguresWithoutText(const StructureDescription& structure) {
+    for (uint32_t i = 0; i < structure.objectCount; ++i) {
+        const StructureObject& object = structure.objects[i];
+        const bool figure = object.kind == QD_OBJECT_FIGURE || object.kind == QD_OBJECT_FIGURE_2 ||
+                            object.kind == QD_OBJECT_FIGURE_3 || object.kind == QD_OBJECT_FIGURE_4;
+        if (figure && (object.alternateText == nullptr || object.alternateText[0] == 0)) {
+            WarnOfNoClaim("figure " + std::to_string(object.id) + " of the structure file has no \"alt\" text");
+            return true;
+        }
+        if (object.kind == QD_OBJECT_TEXT_FRAME && object.structure != nullptr &&
+            WarnOfFiguresWithoutText(*object.structure)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value of a numeric attribute in the text of an element's start tag.
+std::optional<int> AttributeNumber(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const size_t value = at + name.size() + 2;
+        if (at > 0 && tag[at - 1] == ' ' && tag.compare(at + name.size(), 1, "=") == 0 && value < tag.size()) {
+            return std::atoi(tag.data() + value);
+        }
+    }
+    return std::nullopt;
+}
+
+struct Heading {
+    int textPart;
+    int paragraph;
+    int level;
+    size_t page;
+};
+
+// Headings are read as the document's text first and then frame by frame, each in the order of its paragraphs; the
+// first is H1 and none goes more than one level deeper than the one before it. The levels below H6 count as H6.
+void WarnOfSkippedHeadings(const std::vector<std::string>& pages) {
+    constexpr int kDeepestLevel = 6;
+    std::vector<Heading> headings;
+    for (size_t page = 0; page < pages.size(); ++page) {
+        const std::string text = ReadWholeFile(pages[page]);
+        for (size_t at = text.find("<par_begin "); at != std::string::npos; at = text.find("<par_begin ", at + 1)) {
+            const std::string_view tag = std::string_view(text).substr(at, text.find('>', at) - at);
+            const int level = AttributeNumber(tag, "structureLevel").value_or(0);
+            const int textPart = AttributeNumber(tag, "textPart").value_or(0);
+            if (level > 0 && level <= 10 && textPart >= 0) {
+                headings.push_back(
+                    {textPart, AttributeNumber(tag, "number").value_or(0), std::min(level, kDeepestLevel), page + 1});
+            }
+        }
+    }
+    std::ranges::stable_sort(headings, {},
+                             [](const Heading& heading) { return std::pair(heading.textPart, heading.paragraph); });
+    int last = 0;
+    for (const Heading& heading : headings) {
+        if (heading.level > last + 1) {
+            WarnOfNoClaim(
+                "page " + std::to_string(heading.page) + ": a heading of level " + std::to_string(heading.level) +
+                (last == 0 ? " comes before any of level 1" : " follows one of level " + std::to_string(last)));
+            return;
+        }
+        last = heading.level;
+    }
+}
+
+// Accessibility needs the document's language, which the pages may still name, and its title, alternative texts for
+// its figures, and headings that skip no level.
 void WarnOfNoAccessibilityClaim(const HostExportSettings& settings, const Document& document) {
     const StructureDescription* structure = settings.structure;
     if (structure == nullptr) {
         return;
     }
+    WarnOfFiguresWithoutText(*structure);
+    WarnOfSkippedHeadings(pageSource.paths);
     if (structure->language == 0 || structure->language == QD_NO_LANGUAGE) {
         static_cast<void>(std::fputs(
             "qdpdf: warning: the structure file has no \"language\"; unless a page names one, the document does not "

@@ -81,8 +81,7 @@ ElementSteps PDFExporter::FindElementSteps(std::u16string_view name) {
 
 void PDFExporter::RenderElement(const SVGElementPtr& element, bool referenced) {
     // An element's steps may redirect the content, but its "Q" must join its "q".
-    std::string& content = content_.Current();
-    content += "q\n";
+    walk_.nesting.Enter(content_.Current());
     const ElementSteps steps = FindElementSteps(element->GetName());
     ProcessElement(element, referenced);
     if (steps.enter != nullptr) {
@@ -98,7 +97,7 @@ void PDFExporter::RenderElement(const SVGElementPtr& element, bool referenced) {
     if (steps.leave != nullptr) {
         steps.leave(*this, *element);
     }
-    content += "Q\n";
+    walk_.nesting.Leave();
     walk_.open.pop_back();
 }
 

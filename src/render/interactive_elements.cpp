@@ -58,6 +58,35 @@ TwipRect ReadSignatureBounds(std::u16string_view text) {
     return RectOf(edges);
 }
 
+void AppendText(const SVGElement& element, std::u16string& text) {
+    for (const SVGElementPtr& child : element.children) {
+        if (child->isText) {
+            text += child->GetName();
+        } else {
+            AppendText(*child, text);
+        }
+    }
+}
+
+// The text inside an element, with each stretch of white space as one blank, and none at either end.
+std::u16string LinkText(const SVGElement& element) {
+    std::u16string text;
+    AppendText(element, text);
+    std::u16string words;
+    for (const char16_t unit : text) {
+        const bool blank = unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r';
+        if (!blank) {
+            words += unit;
+        } else if (!words.empty() && words.back() != u' ') {
+            words += u' ';
+        }
+    }
+    if (!words.empty() && words.back() == u' ') {
+        words.pop_back();
+    }
+    return words;
+}
+
 }  // namespace
 
 void PDFExporter::AddLink(const SVGElement& element) {
@@ -65,7 +94,16 @@ void PDFExporter::AddLink(const SVGElement& element) {
     const LinkType type = name == u"FT_INTERNALLINK"sv   ? LinkType::Internal
                           : name == u"FT_EXTERNALLINK"sv ? LinkType::External
                                                          : LinkType::Unknown;
-    BeginLink(type, element.GetAttribute(u"targetName"sv), element.GetAttribute(u"description"sv));
+    const std::u16string_view target = element.GetAttribute(u"targetName"sv);
+    const std::u16string_view description = element.GetAttribute(u"description"sv);
+    // Assistive technology reads a link's description, which PDF/UA asks of every link: without the host's, the text
+    // that the link covers describes it, or else where it leads.
+    if (!description.empty() || !IsTagged()) {
+        BeginLink(type, target, description);
+        return;
+    }
+    const std::u16string text = LinkText(element);
+    BeginLink(type, target, text.empty() ? target : text);
 }
 
 void PDFExporter::AddLinkTarget(const SVGElement& element) {

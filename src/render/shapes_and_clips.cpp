@@ -103,7 +103,13 @@ void PDFExporter::DrawShape(std::u16string_view name) {
     BeginArtifact();
     ApplyPaintStyle();
     const std::optional<std::string> capped = SquareCappedPath(Style(), outline->path);
-    ContentWrite(capped ? *capped : outline->path);
+    if (capped) {
+        ContentWrite(*capped);
+    } else if (conformance_.level == PDFALevel::A1) {
+        ContentWrite(PathWithinLimits(*outline));
+    } else {
+        ContentWrite(outline->path);
+    }
     if (!outline->IsEmpty()) {
         WritePaintOperator(name != u"line"sv);
     }

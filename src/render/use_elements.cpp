@@ -108,6 +108,7 @@ void PDFExporter::WriteImageForm() {
     ImageRecord& form = images_.document[images_.openForm];
     form.object = BeginXObject(*this, Name::Form);
     WriteRect(Name::BBox, 0, 0, form.width / kTwipsPerPoint, form.height / kTwipsPerPoint);
+    CheckContentNumbers(content_.form);
     WriteIntEntryLn(Name::Length, std::ssize(content_.form));
     WriteNameKey(Name::Resources);
     WriteDictBegin();

@@ -8,6 +8,7 @@
 
 #include "render/color_operators.h"
 #include "render/font_style.h"
+#include "render/state_nesting.h"
 #include "svg/definitions.h"
 #include "svg/style_record.h"
 
@@ -92,6 +93,7 @@ struct WalkState {
     // Of the root, whose flip turns the host's space into the page's.
     float rootHeight = 0;
 
+    StateNesting nesting;
     PaintOperators fillPaints{"rg\r\n"};
     PaintOperators strokePaints{"RG\r\n"};
 };

@@ -44,7 +44,9 @@ void WriteClearStringEntry(PDFExporter& pdf, std::string_view key, Bytes value) 
 }  // namespace
 
 void PDFExporter::SetupEncryption() {
-    const uint32_t options = Settings().securityOptions;
+    // Assistive technology reads a tagged document whatever its permissions say: ISO 32000-2 tells readers to ignore
+    // the bit, and PDF/UA requires it set.
+    const uint32_t options = Settings().securityOptions | (IsTagged() ? QD_ALLOW_ACCESSIBILITY : 0);
     const Password owner((options & QD_IGNORE_OWNER_PASSWORD) != 0 ? nullptr : Settings().ownerPassword);
     const Password user(Settings().userPassword);
     if (!owner.Text().empty() || !user.Text().empty()) {

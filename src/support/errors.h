@@ -19,6 +19,7 @@ enum class Result : int32_t {
     FontNotEmbeddable = QD_FONT_NOT_EMBEDDABLE,
     SigningFailed = QD_SIGNING_FAILED,
     TimestampFailed = QD_TIMESTAMP_FAILED,
+    PDFALimit = QD_PDFA_LIMIT,
 };
 
 }  // namespace qd

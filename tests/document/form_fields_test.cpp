@@ -150,7 +150,8 @@ TEST(FormFields, ThoseThatComeToNothingLeaveOnlyAGapInTheDefaultNames) {
     const Exported exported = ExportTagged(Paragraph(1, useless + good + Text("after")));
     const PdfReader pdf = exported.Read();
     EXPECT_EQ(Entry(pdf, "/0/T") + Entry(pdf, "/0/TU"), "NämeTip");
-    EXPECT_EQ(Entry(pdf, "/1/T") + Entry(pdf, "/1/TU"), "__ff6null");
+    // A tagged field without a description is announced by its name.
+    EXPECT_EQ(Entry(pdf, "/1/T") + Entry(pdf, "/1/TU"), "__ff6__ff6");
     EXPECT_EQ(Entry(pdf, "/1/V"), "");
     EXPECT_EQ(Entry(pdf, "/2"), "null");
     EXPECT_EQ(pdf.FindAll("/S", "/Form").size(), 2);

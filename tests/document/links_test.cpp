@@ -126,5 +126,27 @@ TEST(Links, ALinkInsideAPictureHasAnElementWithoutMarkedContent) {
     EXPECT_EQ(At(element, "/K/0/Type").unparse(), "/OBJR");
 }
 
+// In PDF/A-3, a file specification dictionary would have to be one of the document's own associated files.
+TEST(Links, LeadToAnotherFileByAStringInPDFA3) {
+    Request request;
+    request.pdfa = true;
+    request.structure = "{}";
+    const PdfReader pdf = ExportPage(Link("EXTERNAL", R"(C:\docs\x.pdf#chap)"), request).Read();
+    EXPECT_THAT(Entries(pdf, "/A/F"), ElementsAre("/C/docs/x.pdf"));
+    EXPECT_THAT(Entries(pdf, "/A/D"), ElementsAre("chap"));
+    EXPECT_TRUE(pdf.FindAll("/Type", "/Filespec").empty());
+}
+
+// Assistive technology reads out what a tagged link says of itself.
+TEST(Links, WithoutADescriptionAreDescribedByTheirTextOrTarget) {
+    const std::string covered =
+        "<a linkType='FT_EXTERNALLINK' targetName='https://example.org/'>" + Text("  Our\n web  site ") + "</a>";
+    const std::string bare =
+        "<a linkType='FT_EXTERNALLINK' targetName='https://example.org/x'>" + Line(1000, 5000, " ") + "</a>";
+    const PdfReader tagged = ExportTagged(Paragraph(1, covered + bare)).Read();
+    EXPECT_THAT(Entries(tagged, "/Contents"), ElementsAre("Our web site", "https://example.org/x"));
+    EXPECT_THAT(Entries(ExportPage(covered).Read(), "/Contents"), ElementsAre("null"));
+}
+
 }  // namespace
 }  // namespace qd::test

@@ -72,6 +72,15 @@ TEST(Metadata, ClaimsWhatTheDocumentConformsTo) {
         // And a title to show in place of the file's name.
         {false, R"({"language": 1033})", "", "%PDF-1.7", "", u""},
         {true, R"({"language": 1033})", "", "%PDF-1.7", archival, u""},
+        // A figure needs its alternative text, and headings begin with H1 and go down one level at a time.
+        {true, R"({"language": 1033, "objects": [{"id": 7, "kind": 32768}]})", Image(7), "%PDF-1.7", archival},
+        {false, R"({"language": 1033, "objects": [{"id": 7, "kind": 32768, "alt": "A dot"}]})", Image(7), "%PDF-1.7",
+         accessible},
+        {false, R"({"language": 1033})", Paragraph(1, Text("One"), 1) + Paragraph(2, Text("Three"), 3), "%PDF-1.7", ""},
+        {false, R"({"language": 1033})", Paragraph(1, Text("Two"), 2), "%PDF-1.7", ""},
+        {false, R"({"language": 1033})",
+         Paragraph(1, Text("One"), 1) + Paragraph(2, Text("Two"), 2) + Paragraph(3, Text("One"), 1), "%PDF-1.7",
+         accessible},
     };
     for (const auto& row : rows) {
         Request request;
@@ -182,6 +191,63 @@ TEST(PdfA, PassesPreflightWhereAPlainExportFails) {
     request.pdfa = true;
     const Finished archival = Preflight(ExportPage(body, request));
     EXPECT_THAT(archival.out, HasSubstr("is a valid PDF/A-1b file")) << archival.err;
+}
+
+// PDF/A-3 pages span 3 to 14,400 points each way, and the reals of PDF/A-1 stay within 32,767. Elsewhere all goes.
+TEST(Conformance, EndsTheExportWherePDFACannotHoldThePage) {
+    const struct {
+        std::string page;
+        std::string structure;
+        int pdfa;
+        int plain;
+    } rows[] = {
+        {R"(<svg width="11906" height="300000"/>)", "{}", QD_PDFA_LIMIT, QD_OK},
+        {R"(<svg width="40" height="16837"/>)", "{}", QD_PDFA_LIMIT, QD_OK},
+        {R"(<svg width="60" height="288000"/>)", "{}", QD_OK, QD_OK},
+        {R"(<svg width="11906" height="655341"/>)", "", QD_PDFA_LIMIT, QD_OK},
+        {R"(<svg width="11906" height="655340"/>)", "", QD_OK, QD_OK},
+        {Page(R"(<path d="M0 0 H10000000 V2000 Z"/>)"), "", QD_PDFA_LIMIT, QD_OK},
+        {Page(R"(<rect width="600000" height="2000"/>)"), "", QD_OK, QD_OK},
+    };
+    for (const auto& row : rows) {
+        Request request;
+        request.pages = {row.page};
+        request.structure = row.structure;
+        EXPECT_EQ(Export(request).result, row.plain) << row.page;
+        request.pdfa = true;
+        EXPECT_EQ(Export(request).result, row.pdfa) << row.page;
+    }
+}
+
+// A rectangle that reaches beyond the reals of PDF/A-1 is cut to what lies near the page.
+TEST(Conformance, DrawsFarReachingRectanglesTheSameInPDFA1) {
+    for (
+        const char* body : {
+            R"svg(<rect x="-5000000" y="1000" width="10000000" height="2000" fill="red"/>)svg",
+            R"svg(<rect x="3000" y="-9000000" width="2000" height="99000000" stroke="blue" stroke-width="200"/>)svg",
+            R"svg(<g transform="rotate(30 5000 5000) scale(2)"><rect x="-900000" width="2000000" height="900"/></g>)svg",
+            R"svg(<rect width="10000000" height="-2000" transform="translate(0 8000)"/>)svg",
+        }) {
+        Request request;
+        request.pages = {Page(body)};
+        const Bitmap plain = RenderPdf(ExportOk(request).pdf);
+        request.pdfa = true;
+        EXPECT_LT(Difference(RenderPdf(ExportOk(request).pdf), plain), 0.0001) << body;
+    }
+}
+
+// ISO 32000-2 has readers ignore the bit, and PDF/UA needs it set.
+TEST(Conformance, LetsAssistiveTechnologyReadATaggedDocumentWhateverThePermissions) {
+    Request request;
+    request.pages = {Page()};
+    request.ownerPassword = u"secret";
+    request.securityOptions = 0;
+    const auto permissions = [&] {
+        return At(ExportOk(request).Read().Qpdf().getTrailer(), "/Encrypt/P").getIntValue();
+    };
+    EXPECT_EQ(permissions() & 0x200, 0);
+    request.structure = "{}";
+    EXPECT_EQ(permissions() & 0x200, 0x200);
 }
 
 }  // namespace

@@ -126,15 +126,21 @@ TEST(DocumentInfo, IsReadNoFurtherThanItsBlock) {
     EXPECT_THAT(ExportPage("", request).pdf, HasSubstr("<<\n/Author (\xFE\xFF\0A)\n/Producer"s));
 }
 
-std::vector<std::string> FaultsWithContent(const std::string& pdf, const std::string& content) {
+// The faults of the document once `change` has changed its first page.
+std::vector<std::string> FaultsWithPage(const std::string& pdf, const std::function<void(QPDFObjectHandle)>& change) {
     const PdfReader reader(pdf);
-    At(reader.Page(), "/Contents/0")
-        .replaceStreamData(content, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    change(reader.Page());
     QPDFWriter writer(reader.Qpdf());
     writer.setOutputMemory();
     writer.write();
     const auto written = writer.getBufferSharedPointer();
     return FindFaults({reinterpret_cast<char*>(written->getBuffer()), written->getSize()});
+}
+
+std::vector<std::string> FaultsWithContent(const std::string& pdf, const std::string& content) {
+    return FaultsWithPage(pdf, [&](const QPDFObjectHandle& page) {
+        At(page, "/Contents/0").replaceStreamData(content, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    });
 }
 
 TEST(SoundnessCheck, SeesWhatIsBroken) {
@@ -150,6 +156,52 @@ TEST(SoundnessCheck, SeesWhatIsBroken) {
     for (const std::string content : {"q", "Q", "q BT Q ET", "0 0 m q Q", "nan 0 m n", "BT [nan] TJ ET", "/F1 1 Tf",
                                       "0 0 l S", "h", "W n", "n", "0 0 1 1 re f S", "0 0 m h f 1 1 2 2 3 3 c"}) {
         EXPECT_THAT(FaultsWithContent(sound, content), testing::Contains(StartsWith("page 1: "))) << content;
+    }
+}
+
+// Every file saves at most 28 states at once; PDF/A-1 keeps arrays to 8,191 elements and reals within ±32,767, and
+// PDF/A-3 pages to 3 to 14,400 units each way.
+TEST(SoundnessCheck, HoldsAFileToTheLimitsOfWhatItClaims) {
+    const std::string plain = ExportPage("").pdf;
+    Request request;
+    request.pdfa = true;
+    const std::string archive = ExportPage("", request).pdf;
+    request.structure = "{}";
+    const std::string tagged = ExportPage("", request).pdf;
+    std::string longArray = "[";
+    for (int i = 0; i < 8192; ++i) {
+        longArray += "1 ";
+    }
+    longArray += "] 0 d";
+    const struct {
+        std::string content;
+        size_t plainFaults;
+        size_t archiveFaults;
+    } rows[] = {
+        {std::string(28, 'q') + std::string(28, 'Q'), 0, 0},
+        {std::string(29, 'q') + std::string(29, 'Q'), 1, 1},
+        {"32767.0 0 m 1 1 l S", 0, 0},
+        {"32767.5 0 m 1 1 l S", 0, 1},
+        {"-40000.5 0 40000 1 re f", 0, 1},
+        {longArray, 0, 1},
+    };
+    for (const auto& [content, plainFaults, archiveFaults] : rows) {
+        std::string spaced;
+        for (const char c : content) {
+            spaced.append(1, c).append(c == 'q' || c == 'Q' ? " " : "");
+        }
+        EXPECT_EQ(FaultsWithContent(plain, spaced).size(), plainFaults) << content.substr(0, 40);
+        EXPECT_EQ(FaultsWithContent(archive, spaced).size(), archiveFaults) << content.substr(0, 40);
+    }
+    const std::pair<std::string, bool> boxes[] = {
+        {"[0 0 2.9 800]", true}, {"[0 0 3 14400]", false}, {"[10 10 600 14411]", true}};
+    for (const auto& row : boxes) {
+        const std::string box = row.first;
+        const auto resize = [&box](QPDFObjectHandle page) {
+            page.replaceKey("/MediaBox", QPDFObjectHandle::parse(box));
+        };
+        EXPECT_EQ(FaultsWithPage(tagged, resize).size(), row.second ? 1U : 0U) << box;
+        EXPECT_THAT(FaultsWithPage(plain, resize), testing::IsEmpty()) << box;
     }
 }
 

@@ -201,7 +201,7 @@ TEST_F(Qdpdf, WarnsOfWhatHasNoEffectAndStillMakesTheDocument) {
           folder.Write("keys.json",
                        R"({"language": 1031, "langauge": 1, "objects": [)"
                        R"({"id": 1, "kind": 32775, "alt": "A", "structure": {"tables": [{"summery": ""}]}},)"
-                       R"({"id": 2, "kind": 32768, "structure": {}}, {"id": 3, "kind": 5}]})"),
+                       R"({"id": 2, "kind": 32768, "alt": "B", "structure": {}}, {"id": 3, "kind": 5}]})"),
           page},
          "qdpdf: warning: the structure file " + folder.Path("keys.json") +
              ": the unknown key /langauge has no effect\n"
@@ -234,7 +234,7 @@ TEST_F(Qdpdf, WritesToStandardOutputForADash) {
     EXPECT_EQ(full.err, "qdpdf: cannot write standard output: No space left on device (result 5)\n");
 }
 
-TEST_F(Qdpdf, WarnsThatAStructureWithoutALanguageOrTitleGivesNoAccessibleDocument) {
+TEST_F(Qdpdf, WarnsOfWhatKeepsATaggedDocumentFromClaimingAccessibility) {
     const std::string named = folder.Write("named.json", R"({"language": 1031})");
     EXPECT_THAT(Succeed({"--title", "T", "--structure", named, page}), HasSubstr("pdfuaid:part"));
     const std::string noLanguage =
@@ -249,6 +249,14 @@ TEST_F(Qdpdf, WarnsThatAStructureWithoutALanguageOrTitleGivesNoAccessibleDocumen
         {{"--title", "T", "--structure", folder.Write("zero.json", R"({"language": 0})"), page}, noLanguage},
         {{"--structure", named, page}, noTitle},
         {{"--structure", folder.Write("empty.json", "{}"), page}, noLanguage + noTitle},
+        {{"--title", "T", "--structure",
+          folder.Write("figure.json", R"({"language": 1031, "objects": [{"id": 7, "kind": 32768, "alt": ""}]})"), page},
+         "qdpdf: warning: figure 7 of the structure file has no \"alt\" text; the document does not claim PDF/UA\n"},
+        {{"--title", "T", "--structure", named, page,
+          folder.Write("headings.svg",
+                       "<svg><par_begin number='2' textPart='0' structureLevel='1'/><par_end/>"
+                       "<par_begin number='3' textPart='0' structureLevel='3'/><par_end/></svg>")},
+         "qdpdf: warning: page 2: a heading of level 3 follows one of level 1; the document does not claim PDF/UA\n"},
     };
     for (const auto& [arguments, warnings] : rows) {
         const Finished finished = Call(arguments);

@@ -410,5 +410,58 @@ TEST(Rendering, SquaresOffASubpathWithoutALength) {
                                         stroke-linecap="square"/>)");
 }
 
+// A drawing looks the same when groups that change nothing push it past the depth at which states are no longer saved.
+TEST(Rendering, DrawsTheSameBeyondTheDeepestSavedState) {
+    std::string drawing = "<defs><clipPath id='round'><circle cx='1800' cy='1800' r='1700'/></clipPath></defs>";
+    std::string after;
+    for (int level = 0; level < 12; ++level) {
+        const std::string x = std::to_string(level * 100);
+        const std::string opacity = "." + std::to_string(9 - level / 2);
+        drawing.append("<g transform='rotate(3 2000 2000)' clip-path='url(#round)' stroke='")
+            .append(level % 2 == 0 ? "navy" : "red")
+            .append("' stroke-width='")
+            .append(std::to_string(20 + level * 5))
+            .append(level % 4 == 0 ? "' stroke-dasharray='60 40' opacity='" + opacity : "")
+            .append("'><line x1='")
+            .append(x)
+            .append("' y1='200' x2='")
+            .append(x)
+            .append("' y2='1400'/><rect x='")
+            .append(x)
+            .append("' y='1500' width='80' height='80' fill-opacity='.2' stroke-dasharray='10 10' stroke-width='9'/>")
+            .append("<text x='")
+            .append(x)
+            .append("' y='1600' font-family='Liberation Sans' font-size='200' font-weight='bold'>")
+            .append(x)
+            .append("</text>");
+        after.insert(0, std::string("<rect x='")
+                            .append(x)
+                            .append("' y='2000' width='60' height='1200' fill='teal'/><line x1='")
+                            .append(x)
+                            .append("' y1='3300' x2='")
+                            .append(x)
+                            .append("' y2='3900'/></g>"));
+    }
+    drawing.append("<rect width='4000' height='4000' fill='gold' fill-opacity='.3'/>").append(after);
+    const Bitmap shallow = DrawSquare(drawing);
+    EXPECT_EQ(Difference(DrawSquare(Repeated("<g>", 24) + drawing + Repeated("</g>", 24)), shallow), 0);
+}
+
+// Readers keep 28 graphics states at most. Deeper groups still leave each sibling after them in their parent's state:
+// its transform, clip and paint.
+TEST(Rendering, DrawsGroupsOfAnyDepthAsAnSvgRenderer) {
+    const std::string clips = "<defs><clipPath id='box'><rect width='3700' height='3700'/></clipPath></defs>";
+    std::string nested;
+    std::string after;
+    for (int level = 0; level < 45; ++level) {
+        const std::string x = std::to_string(level * 60);
+        nested += "<g transform='translate(40 30)' clip-path='url(#box)' fill='" +
+                  std::string(level % 2 == 0 ? "navy" : "teal") + "'><rect x='" + x + "' width='50' height='300'/>";
+        after.insert(0,
+                     "<rect x='" + x + "' y='3400' width='40' height='" + std::to_string(200 + level * 4) + "'/></g>");
+    }
+    ExpectDrawnAsSvg(clips + nested + "<rect width='300' height='300' fill='gold'/>" + after);
+}
+
 }  // namespace
 }  // namespace qd::test

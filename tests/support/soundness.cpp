@@ -1,6 +1,7 @@
 #include "support/soundness.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -49,10 +50,48 @@ private:
     std::map<int, std::set<int>> fonts_;
 };
 
+// What the document claims, and so the limits that it keeps besides those of every file.
+struct Claims {
+    bool pdfa1 = false;
+    bool pdfa3 = false;
+};
+
+Claims ReadClaims(const PdfReader& reader) {
+    Object metadata = At(reader.Catalog(), "/Metadata");
+    const std::string packet = metadata.isStream() ? StreamData(metadata) : "";
+    return {.pdfa1 = packet.find("<pdfaid:part>1<") != std::string::npos,
+            .pdfa3 = packet.find("<pdfaid:part>3<") != std::string::npos};
+}
+
+// The implementation limits of PDF 1.4 that PDF/A-1 holds every file to (ISO 19005-1, 6.1.12).
+void CheckPDFA1Limits(Object object, const std::string& where, Faults& faults) {
+    constexpr size_t kLongestArray = 8191;
+    constexpr double kLargestReal = 32767;
+    if (object.isReal() && std::abs(object.getNumericValue()) > kLargestReal) {
+        faults.push_back(where + " holds the real number " + object.unparse() + ", beyond PDF/A-1's limit");
+    }
+    std::vector<Object> items;
+    if (object.isArray()) {
+        items = object.getArrayAsVector();
+        if (items.size() > kLongestArray) {
+            faults.push_back(where + " holds an array of " + std::to_string(items.size()) + " elements");
+        }
+    } else if (object.isDictionary()) {
+        for (const auto& [key, value] : object.getDictAsMap()) {
+            items.push_back(value);
+        }
+    }
+    for (const Object& item : items) {
+        if (!item.isIndirect()) {
+            CheckPDFA1Limits(item, where, faults);
+        }
+    }
+}
+
 class ContentChecker : public Object::ParserCallbacks {
 public:
-    ContentChecker(const Object& resources, std::string where, Faults& faults, GlyphTexts& texts)
-        : resources_(resources), where_(std::move(where)), faults_(faults), texts_(texts) {}
+    ContentChecker(const Object& resources, std::string where, Faults& faults, GlyphTexts& texts, Claims claims)
+        : resources_(resources), where_(std::move(where)), faults_(faults), texts_(texts), claims_(claims) {}
 
     void handleObject(Object object) override {
         if (!object.isOperator()) {
@@ -83,6 +122,9 @@ private:
     void Report(const std::string& fault) { faults_.push_back(where_ + ": " + fault); }
 
     void CheckOperand(Object operand) {
+        if (claims_.pdfa1) {
+            CheckPDFA1Limits(operand, where_, faults_);
+        }
         for (Object item : operand.isArray() ? operand.getArrayAsVector() : std::vector<Object>()) {
             if (!item.isNumber() && !item.isString()) {
                 Report("an array holds " + item.unparse());
@@ -114,6 +156,11 @@ private:
     void CheckBrackets(const std::string& operation) {
         static const std::map<std::string, std::string> kClosers = {
             {"q", "Q"}, {"BT", "ET"}, {"BMC", "EMC"}, {"BDC", "EMC"}};
+        // Readers keep 28 states at most (ISO 32000-1, Annex C), and PDF/A holds every file to that.
+        constexpr size_t kDeepestSavedState = 28;
+        if (operation == "q" && std::ranges::count(open_, "Q") == kDeepestSavedState) {
+            Report("q nests deeper than 28");
+        }
         if (kClosers.contains(operation)) {
             open_.push_back(kClosers.at(operation));
         } else if (!open_.empty() && open_.back() == operation) {
@@ -166,6 +213,7 @@ private:
     std::vector<bool> actualTexts_;  // For each open sequence of marked content.
     Object font_;
     bool inPath_ = false;
+    Claims claims_;
 };
 
 void CheckCrossReferences(const PdfReader& reader, const std::string& pdf, Faults& faults) {
@@ -201,22 +249,25 @@ void CheckReferences(Object container, const std::string& where, Faults& faults)
     }
 }
 
-void CheckStream(Object stream, const std::string& where, Faults& faults, GlyphTexts& texts) {
+void CheckStream(Object stream, const std::string& where, Faults& faults, GlyphTexts& texts, Claims claims) {
     const bool empty = StreamData(stream).empty();
     if (At(stream, "/Subtype").isNameAndEquals("/Form") && At(stream, "/BBox").isArray()) {
-        ContentChecker checker(At(stream, "/Resources"), where, faults, texts);
+        ContentChecker checker(At(stream, "/Resources"), where, faults, texts, claims);
         stream.parseAsContents(&checker);
     } else if (At(stream, "/Subtype").isNameAndEquals("/Image") && empty) {
         faults.push_back(where + " is an image without data");
     }
 }
 
-void CheckObjects(const PdfReader& reader, Faults& faults, GlyphTexts& texts) {
+void CheckObjects(const PdfReader& reader, Faults& faults, GlyphTexts& texts, Claims claims) {
     for (Object object : reader.Qpdf().getAllObjects()) {
         const std::string where = "object " + std::to_string(object.getObjectID());
         CheckReferences(object.isStream() ? object.getDict() : object, where, faults);
+        if (claims.pdfa1) {
+            CheckPDFA1Limits(object.isStream() ? object.getDict() : object, where, faults);
+        }
         if (object.isStream()) {
-            CheckStream(object, where, faults, texts);
+            CheckStream(object, where, faults, texts, claims);
         }
         // These two are garbled when they bypass encryption.
         Object registry = At(object, "/CIDSystemInfo/Registry");
@@ -283,7 +334,24 @@ void CheckParents(Object page, const std::vector<int>& mcids, const std::map<std
     }
 }
 
-void CheckPages(const PdfReader& reader, Faults& faults, GlyphTexts& texts) {
+// ISO 19005-3, 6.1.13: each page boundary spans 3 to 14,400 units each way.
+void CheckPageSize(const Object& page, const std::string& where, Faults& faults) {
+    for (const std::string box : {"/MediaBox", "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"}) {
+        Object edges = At(page, box);
+        if (!edges.isArray() || edges.getArrayNItems() != 4) {
+            continue;
+        }
+        const double width =
+            std::abs(edges.getArrayItem(2).getNumericValue() - edges.getArrayItem(0).getNumericValue());
+        const double height =
+            std::abs(edges.getArrayItem(3).getNumericValue() - edges.getArrayItem(1).getNumericValue());
+        if (std::min(width, height) < 3 || std::max(width, height) > 14400) {
+            faults.push_back(std::string(where).append(": ").append(box).append(" is outside PDF/A-3's page sizes"));
+        }
+    }
+}
+
+void CheckPages(const PdfReader& reader, Faults& faults, GlyphTexts& texts, Claims claims) {
     const Object parentTree = At(reader.Catalog(), "/StructTreeRoot/ParentTree");
     std::vector<Object> leaves;
     CollectLeaves(parentTree, "/Nums", leaves);
@@ -294,8 +362,11 @@ void CheckPages(const PdfReader& reader, Faults& faults, GlyphTexts& texts) {
     int number = 0;
     for (Object page : reader.Qpdf().getAllPages()) {
         const std::string where = "page " + std::to_string(++number);
-        ContentChecker checker(At(page, "/Resources"), where, faults, texts);
+        ContentChecker checker(At(page, "/Resources"), where, faults, texts, claims);
         page.parsePageContents(&checker);
+        if (claims.pdfa3) {
+            CheckPageSize(page, where, faults);
+        }
         if (!leaves.empty()) {
             CheckParents(page, checker.mcids, parents, where, faults);
         }
@@ -310,9 +381,10 @@ std::vector<std::string> FindFaults(const std::string& pdf, const std::string& p
         const PdfReader reader(pdf, password);
         CheckCrossReferences(reader, pdf, faults);
         GlyphTexts texts;
-        CheckObjects(reader, faults, texts);
+        const Claims claims = ReadClaims(reader);
+        CheckObjects(reader, faults, texts, claims);
         CheckNameTrees(reader, faults);
-        CheckPages(reader, faults, texts);
+        CheckPages(reader, faults, texts, claims);
         for (const QPDFExc& warning : reader.Qpdf().getWarnings()) {
             faults.emplace_back(warning.what());
         }
