@@ -45,16 +45,34 @@ public:
             EndObject();
             return pen_.x;
         }
+        // The run stays in one text object, so that readers keep it on one line: the spans go into the object, and
+        // the glyphs that the font moves off their places are placed by adjustments and by the text rise. A slanted
+        // font would move a raised glyph sideways, and its glyphs are placed on their own as the others were.
+        joined_ = !state_.simulation.italic;
         const auto spansEnd = run_.spans.end();
         auto span = run_.spans.begin();
         for (size_t i = 0; i < glyphs.size(); ++i) {
             if (span != spansEnd && span->firstGlyph == i) {
-                EndObject();
+                if (joined_) {
+                    BreakArray();
+                    if (!objectOpen_) {
+                        BeginObject(pen_, false);
+                    }
+                    inSpan_ = true;
+                } else {
+                    EndObject();
+                }
                 pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
             }
             WriteGlyph(glyphs[i]);
             if (span != spansEnd && span->endGlyph == i + 1) {
-                EndObject();
+                if (joined_) {
+                    SetRise(0);
+                    BreakArray();
+                    inSpan_ = false;
+                } else {
+                    EndObject();
+                }
                 pdf_.EndActualText();
                 ++span;
             }
@@ -129,12 +147,89 @@ private:
     void WriteGlyph(const RunGlyph& glyph) {
         if (glyph.IsMissing(kind_)) {
             EndObject();
+        } else if (glyph.HasOffset() && joined_) {
+            WriteJoined(glyph, ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
+                        run_.ToTwips(glyph.offset.dv), true);
+            placed_ = true;
         } else if (glyph.HasOffset()) {
             WriteApart(glyph);
+        } else if (glyph.drawn && joined_) {
+            WriteJoined(glyph, pen_.x, 0, placed_);
+            placed_ = false;
         } else if (glyph.drawn) {
             WriteInLine(glyph);
         }
         pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
+    }
+
+    // Within the open text object where it can: `x` is where the glyph begins, `rise` how far it is raised. Unless
+    // `exact`, the glyph's adjustment places it, after the glyph before it.
+    void WriteJoined(const RunGlyph& glyph, int32_t x, int32_t rise, bool exact) {
+        int64_t adjustment = glyph.adjustment;
+        if (objectOpen_ && (exact || !arrayOpen_)) {
+            adjustment = x_ - ShiftFromOrigin(x);
+        }
+        // Far from the glyph before it, the glyph begins another object, as long as no span is open in this one.
+        if (objectOpen_ && !inSpan_ && (adjustment < kLowestAdjustment || adjustment > -kLowestAdjustment)) {
+            EndObject();
+        }
+        if (!objectOpen_) {
+            BeginObject(pen_, true);
+            adjustment = -ShiftFromOrigin(x);
+        }
+        SetRise(rise);
+        const int32_t written = ClampToInt(adjustment);
+        if (!arrayOpen_) {
+            ResumeArray(written);
+        } else {
+            char* const at = Reserve(kLongestInString);
+            pendingEnd_ = WriteAdjustment(at, written, kind_ == FontKind::WinAnsi, elements_);
+        }
+        WriteCode(glyph.code);
+        x_ += int64_t{glyph.width} * kAdjustmentsPerGlyphUnit - written;
+    }
+
+    // From the origin of the open object to `x`, in ten-thousandths of an em before horizontal scaling.
+    int64_t ShiftFromOrigin(int32_t x) const {
+        return run_.Unscaled(run_.ToTenThousandths(ClampToInt(int64_t{x} - origin_)));
+    }
+
+    // Moves the glyphs that follow up or down by so many twips.
+    void SetRise(int32_t rise) {
+        if (!objectOpen_ || rise == rise_) {
+            return;
+        }
+        BreakArray();
+        std::array<char, kLongestFixed + 4> text;
+        char* at = WriteFixed(text.data(), rise, kTwipsPerPoint);
+        at = std::ranges::copy(std::string_view(" Ts\n"), at).out;
+        pdf_.ContentWrite({text.data(), at});
+        rise_ = rise;
+    }
+
+    // Ends the TJ operator, so that other operators can go into the object.
+    void BreakArray() {
+        if (objectOpen_ && arrayOpen_) {
+            Flush();
+            pdf_.BreakTextArray();
+            arrayOpen_ = false;
+        }
+    }
+
+    // Begins another TJ operator, its first element an adjustment other than 0 where one is given.
+    void ResumeArray(int32_t adjustment) {
+        const bool literal = kind_ == FontKind::WinAnsi;
+        Flush();
+        pdf_.ResumeTextArray();
+        elements_ = 1;
+        if (adjustment != 0) {
+            pendingEnd_ = WriteTenths(Reserve(kLongestFixed + 2), adjustment);
+            *pendingEnd_++ = ' ';
+            Flush();
+            ++elements_;
+        }
+        pdf_.BeginTextString(literal ? '(' : '<', literal ? ')' : '>');
+        arrayOpen_ = true;
     }
 
     void WriteInLine(const RunGlyph& glyph) {
@@ -201,20 +296,28 @@ private:
         return at;
     }
 
-    void BeginObject(TwipPoint at) {
+    // Without its array, the object has none open until ResumeArray.
+    void BeginObject(TwipPoint at, bool withArray = true) {
         const bool literal = kind_ == FontKind::WinAnsi;
         Flush();
-        pdf_.WriteTextState(state_, at);
-        pdf_.BeginTextString(literal ? '(' : '<', literal ? ')' : '>');
+        pdf_.WriteTextState(state_, at, withArray);
+        if (withArray) {
+            pdf_.BeginTextString(literal ? '(' : '<', literal ? ')' : '>');
+        }
         objectOpen_ = true;
+        arrayOpen_ = withArray;
         elements_ = 1;
+        origin_ = at.x;
+        x_ = 0;
     }
 
     void EndObject() {
+        SetRise(0);
         Flush();
         pdf_.CloseTextString();
         pdf_.EndTextObject();
         objectOpen_ = false;
+        arrayOpen_ = false;
     }
 
     // Where `size` more bytes of the open string can go.
@@ -242,7 +345,17 @@ private:
     TextState state_;
     TwipPoint pen_;
     bool objectOpen_ = false;
-    size_t elements_ = 0;  // Of the open object's array.
+    bool arrayOpen_ = false;  // The open object's TJ operator.
+    size_t elements_ = 0;     // Of the open object's array.
+    // Whether the spans go into the object, and glyphs off their places with them.
+    bool joined_ = false;
+    bool inSpan_ = false;
+    bool placed_ = false;  // Whether the glyph before was off its place: then the pen places the next.
+    int32_t origin_ = 0;   // Where the open object begins, in twips.
+    // Where the open object's text position is, from its origin, in ten-thousandths of an em before horizontal
+    // scaling.
+    int64_t x_ = 0;
+    int32_t rise_ = 0;  // In twips.
     // The codes and adjustments of the open string, gathered so that the page grows once for many glyphs. Not cleared
     // for each run: nothing beyond `pendingEnd_` is read.
     std::array<char, 512> pending_;
