@@ -10,6 +10,10 @@ namespace {
 // An adjustment has one decimal, so that WriteTenths writes it.
 static_assert(kAdjustmentsPerGlyphUnit == 10);
 
+// Where a glyph is placed within a text object, in hundred-millionths of an em.
+constexpr int32_t kFineEm = 100000000;
+constexpr int64_t kFinePerAdjustment = kFineEm / kAdjustmentEm;
+
 // After a gap of more than 30 em, a new text object begins instead.
 constexpr int32_t kLowestAdjustment = -30 * kGlyphSpaceEm * kAdjustmentsPerGlyphUnit;
 
@@ -163,35 +167,50 @@ private:
     }
 
     // Within the open text object where it can: `x` is where the glyph begins, `rise` how far it is raised. Unless
-    // `exact`, the glyph's adjustment places it, after the glyph before it.
+    // `exact`, the glyph's adjustment places it, after the glyph before it; otherwise an adjustment in
+    // hundred-millionths of an em, so that the glyph begins within a hair of `x`.
     void WriteJoined(const RunGlyph& glyph, int32_t x, int32_t rise, bool exact) {
-        int64_t adjustment = glyph.adjustment;
-        if (objectOpen_ && (exact || !arrayOpen_)) {
-            adjustment = x_ - ShiftFromOrigin(x);
+        int64_t fine = int64_t{glyph.adjustment} * kFinePerAdjustment;
+        exact = exact || !arrayOpen_;
+        if (objectOpen_ && exact) {
+            fine = x_ - ShiftFromOrigin(x);
         }
         // Far from the glyph before it, the glyph begins another object, as long as no span is open in this one.
-        if (objectOpen_ && !inSpan_ && (adjustment < kLowestAdjustment || adjustment > -kLowestAdjustment)) {
+        constexpr int64_t kFarthest = int64_t{kLowestAdjustment} * kFinePerAdjustment;
+        if (objectOpen_ && !inSpan_ && (fine < kFarthest || fine > -kFarthest)) {
             EndObject();
         }
         if (!objectOpen_) {
             BeginObject(pen_, true);
-            adjustment = -ShiftFromOrigin(x);
+            fine = -ShiftFromOrigin(x);
+            exact = true;
         }
         SetRise(rise);
-        const int32_t written = ClampToInt(adjustment);
+        const int32_t written = ClampToInt(fine);
+        const int32_t divisor = exact ? kFineEm / kGlyphSpaceEm : kAdjustmentsPerGlyphUnit;
+        const int32_t adjustment = exact ? written : glyph.adjustment;
         if (!arrayOpen_) {
-            ResumeArray(written);
+            ResumeArray(adjustment, divisor);
         } else {
             char* const at = Reserve(kLongestInString);
-            pendingEnd_ = WriteAdjustment(at, written, kind_ == FontKind::WinAnsi, elements_);
+            pendingEnd_ = WriteAdjustment(at, adjustment, kind_ == FontKind::WinAnsi, elements_, divisor);
         }
         WriteCode(glyph.code);
-        x_ += int64_t{glyph.width} * kAdjustmentsPerGlyphUnit - written;
+        x_ += int64_t{glyph.width} * (kFineEm / kGlyphSpaceEm) - (exact ? written : fine);
     }
 
-    // From the origin of the open object to `x`, in ten-thousandths of an em before horizontal scaling.
+    // From the origin of the open object to just after `x`, in hundred-millionths of an em before horizontal
+    // scaling: a renderer that rounds the glyph's place down then takes it where it takes `x`, and its own rounding
+    // errors are far smaller than the step.
     int64_t ShiftFromOrigin(int32_t x) const {
-        return run_.Unscaled(run_.ToTenThousandths(ClampToInt(int64_t{x} - origin_)));
+        const int64_t size = int64_t{state_.fontSize} * (state_.scaling > 0 ? state_.scaling : kUnscaled);
+        if (x == origin_ || size <= 0) {
+            return 0;
+        }
+        // Far enough for any page, and short enough for the product.
+        constexpr int64_t kFarthestTwips = 100000000;
+        const int64_t product = std::clamp(int64_t{x} - origin_, -kFarthestTwips, kFarthestTwips) * kFineEm * kUnscaled;
+        return product / size - (product % size < 0 ? 1 : 0) + 1;
     }
 
     // Moves the glyphs that follow up or down by so many twips.
@@ -217,13 +236,13 @@ private:
     }
 
     // Begins another TJ operator, its first element an adjustment other than 0 where one is given.
-    void ResumeArray(int32_t adjustment) {
+    void ResumeArray(int32_t adjustment, int32_t divisor) {
         const bool literal = kind_ == FontKind::WinAnsi;
         Flush();
         pdf_.ResumeTextArray();
         elements_ = 1;
         if (adjustment != 0) {
-            pendingEnd_ = WriteTenths(Reserve(kLongestFixed + 2), adjustment);
+            pendingEnd_ = WriteFixed(Reserve(kLongestFixed + 1), adjustment, divisor);
             *pendingEnd_++ = ' ';
             Flush();
             ++elements_;
@@ -268,8 +287,10 @@ private:
     }
 
     // At `at`, which has room for it, an adjustment other than 0: the string of an open object is open, and closes for
-    // it and opens again. `elements` counts those of the open array, the open string among them.
-    static char* WriteAdjustment(char* at, int32_t adjustment, bool literal, size_t& elements) {
+    // it and opens again. `elements` counts those of the open array, the open string among them. The adjustment is in
+    // thousandths of an em times `divisor`.
+    static char* WriteAdjustment(char* at, int32_t adjustment, bool literal, size_t& elements,
+                                 int32_t divisor = kAdjustmentsPerGlyphUnit) {
         if (adjustment != 0) {
             *at++ = literal ? ')' : '>';
             elements += 2;
@@ -277,7 +298,8 @@ private:
                 at = std::ranges::copy(kNextArray, at).out;
                 elements = 2;
             }
-            at = WriteTenths(at, adjustment);
+            at =
+                divisor == kAdjustmentsPerGlyphUnit ? WriteTenths(at, adjustment) : WriteFixed(at, adjustment, divisor);
             *at++ = literal ? '(' : '<';
         }
         return at;
@@ -352,8 +374,7 @@ private:
     bool inSpan_ = false;
     bool placed_ = false;  // Whether the glyph before was off its place: then the pen places the next.
     int32_t origin_ = 0;   // Where the open object begins, in twips.
-    // Where the open object's text position is, from its origin, in ten-thousandths of an em before horizontal
-    // scaling.
+    // Where the open object's text position is, from its origin, in millionths of an em before horizontal scaling.
     int64_t x_ = 0;
     int32_t rise_ = 0;  // In twips.
     // The codes and adjustments of the open string, gathered so that the page grows once for many glyphs. Not cleared
