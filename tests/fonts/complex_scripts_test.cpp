@@ -61,7 +61,7 @@ TEST(ComplexScripts, KeepARunWhoseMarksAreMovedInOneTextObject) {
     // Marks moved sideways, and marks moved up or down, as the fonts place them.
     const std::pair<const char*, const char*> rows[] = {
         {"Noto Sans Thai", "น้ำขึ้นให้รีบตัก"},
-        {"FreeSerif", "क्षत्रिय हिन्दी"},
+        {"FreeSans", "क्षत्रिय हिन्दी"},
     };
     for (const auto& [family, text] : rows) {
         const std::string content = PdfReader(ExportPage(LargeText(family, text)).pdf).Content();
@@ -73,7 +73,8 @@ TEST(ComplexScripts, KeepARunWhoseMarksAreMovedInOneTextObject) {
         EXPECT_GT(content.find("/Span"), begin) << text;
         EXPECT_LT(content.rfind("EMC"), end) << text;
         const size_t rise = content.rfind(" Ts\n", end);
-        if (rise != std::string::npos) {
+        if (family == std::string_view("FreeSans")) {
+            ASSERT_NE(rise, std::string::npos) << text;
             EXPECT_EQ(content.substr(rise - 2, 2), "\n0") << text;
         }
     }
