@@ -113,7 +113,7 @@ void PDFExporter::WriteLineWidth(float width) {
     ContentWrite(" w\r");
 }
 
-void PDFExporter::WriteTextState(const TextState& state, TwipPoint position) {
+void PDFExporter::WriteTextState(const TextState& state, TwipPoint position, bool withArray) {
     if (content_.textObjectOpen) {
         return;
     }
@@ -144,19 +144,38 @@ void PDFExporter::WriteTextState(const TextState& state, TwipPoint position) {
     if (state.simulation.scaled) {
         out += IntToText(state.scaling) + " Tz\n";
     }
-    out += '[';
+    if (withArray) {
+        out += '[';
+    }
+    content_.textArrayOpen = withArray;
+}
+
+void PDFExporter::BreakTextArray() {
+    if (content_.textArrayOpen) {
+        CloseTextString();
+        ContentWrite("] TJ\n");
+        content_.textArrayOpen = false;
+    }
+}
+
+void PDFExporter::ResumeTextArray() {
+    if (content_.textObjectOpen && !content_.textArrayOpen) {
+        ContentPutChar('[');
+        content_.textArrayOpen = true;
+    }
 }
 
 void PDFExporter::EndTextObject() {
-    if (content_.textObjectOpen && content_.simulation == Simulation()) {
+    if (content_.textObjectOpen && content_.textArrayOpen && content_.simulation == Simulation()) {
         ContentWrite("] TJ\nET\n");  // Mostly there is no simulation to undo, and the end goes in at once.
     } else if (content_.textObjectOpen) {
-        ContentWrite("] TJ\n");
+        ContentWrite(content_.textArrayOpen ? "] TJ\n" : "");
         ContentWrite(content_.simulation.bold ? "0 Tr\n" : "");
         ContentWrite(content_.simulation.scaled ? "100 Tz\n" : "");
         ContentWrite("ET\n");
     }
     content_.textObjectOpen = false;
+    content_.textArrayOpen = false;
     content_.textStringOpen = false;
 }
 

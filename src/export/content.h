@@ -36,7 +36,8 @@ struct ContentState {
     bool collectingForm = false;
 
     bool textObjectOpen = false;
-    Simulation simulation;  // Of the open text object.
+    bool textArrayOpen = false;  // Of the open text object's TJ operator.
+    Simulation simulation;       // Of the open text object.
     bool textStringOpen = false;
     char stringOpener = '(';
     char stringCloser = ')';

@@ -126,9 +126,13 @@ public:
     void WriteLineCap(std::u16string_view cap);
     void WriteLineJoin(std::u16string_view join);
     void WriteLineWidth(float width);
-    // Opens a text object and its TJ array, unless one is open.
-    void WriteTextState(const TextState& state, TwipPoint position);
+    // Opens a text object and, unless `withArray` is false, its TJ array, unless one is open.
+    void WriteTextState(const TextState& state, TwipPoint position, bool withArray = true);
     void EndTextObject();
+    // Ends the open text object's TJ operator, so that other operators can go into the object, and begins another.
+    // ResumeTextArray opens no string.
+    void BreakTextArray();
+    void ResumeTextArray();
     void BeginTextString(char opener, char closer);
     void ReopenTextString();
     void CloseTextString();

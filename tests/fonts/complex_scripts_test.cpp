@@ -2,6 +2,7 @@
 
 #include "fonts/font_export.h"
 #include "support/drawn_glyphs.h"
+#include "support/pdf_reader.h"
 
 namespace qd::test {
 namespace {
@@ -53,6 +54,29 @@ TEST(ComplexScripts, LookAsAnOutsideRendererDrawsThem) {
         const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="11920" height="16840">)" +
                                 LargeText(family, text) + "</svg>";
         EXPECT_LT(Difference(drawn, RenderSvg(svg, drawn.width, drawn.height)), 0.01) << text;
+    }
+}
+
+TEST(ComplexScripts, KeepARunWhoseMarksAreMovedInOneTextObject) {
+    // Marks moved sideways, and marks moved up or down, as the fonts place them.
+    const std::pair<const char*, const char*> rows[] = {
+        {"Noto Sans Thai", "น้ำขึ้นให้รีบตัก"},
+        {"FreeSans", "क्षत्रिय हिन्दी"},
+    };
+    for (const auto& [family, text] : rows) {
+        const std::string content = PdfReader(ExportPage(LargeText(family, text)).pdf).Content();
+        const size_t begin = content.find("BT\n");
+        const size_t end = content.find("ET\n");
+        ASSERT_NE(end, std::string::npos) << text;
+        EXPECT_EQ(content.find("BT\n", begin + 1), std::string::npos) << text;
+        // The spans of the clusters are within the object, and the rise is undone before it ends.
+        EXPECT_GT(content.find("/Span"), begin) << text;
+        EXPECT_LT(content.rfind("EMC"), end) << text;
+        const size_t rise = content.rfind(" Ts\n", end);
+        if (family == std::string_view("FreeSans")) {
+            ASSERT_NE(rise, std::string::npos) << text;
+            EXPECT_EQ(content.substr(rise - 2, 2), "\n0") << text;
+        }
     }
 }
 
