@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <span>
+
 #include "fonts/font_export.h"
 #include "support/drawn_glyphs.h"
 #include "support/pdf_reader.h"
@@ -93,6 +95,20 @@ std::string ReadByMuPdf(const Exported& exported) {
     return Plain(RunOn(exported.pdf, {"mutool", "draw", "-p", exported.password, "-q", "-F", "txt", "@"}));
 }
 
+// Each row's line, drawn by `page` untagged and tagged, as poppler and MuPDF read it back.
+template <typename Page>
+void ExpectBothReadersReadBack(std::span<const std::pair<const char*, const char*>> rows, Page page) {
+    for (const char* structure : {"", "{}"}) {
+        Request request;
+        request.structure = structure;
+        for (const auto& [family, text] : rows) {
+            const Exported exported = ExportPage(page(family, text), request);
+            EXPECT_EQ(ReadByPoppler(exported), Plain(text)) << text << ", " << family << ", structure " << structure;
+            EXPECT_EQ(ReadByMuPdf(exported), Plain(text)) << text << ", " << family << ", structure " << structure;
+        }
+    }
+}
+
 TEST(GlyphText, ReadsBackAsThePageWroteIt) {
     // One reader goes by the order in which glyphs are drawn, the other by their positions; right-to-left marks sit
     // within their letters, and each line has some.
@@ -130,15 +146,7 @@ TEST(GlyphText, ReadsBackWhereRightToLeftMarksBeginWhereTheirLettersBegin) {
         {"FreeSerif", "שָׁלוֹם עוֹלָם"},
         {"Noto Serif Hebrew", "שָׁלוֹם עוֹלָם"},
     };
-    for (const char* structure : {"", "{}"}) {
-        Request request;
-        request.structure = structure;
-        for (const auto& [family, text] : rows) {
-            const Exported exported = ExportPage(TextIn(family, text), request);
-            EXPECT_EQ(ReadByPoppler(exported), Plain(text)) << text << ", " << family;
-            EXPECT_EQ(ReadByMuPdf(exported), Plain(text)) << text << ", " << family;
-        }
-    }
+    ExpectBothReadersReadBack(rows, [](const char* family, const char* text) { return TextIn(family, text); });
 }
 
 TEST(GlyphText, OfAGlyphIsItsOwnWhicheverClusterShowedItFirst) {
@@ -158,15 +166,7 @@ TEST(GlyphText, OfAGlyphIsItsOwnWhicheverClusterShowedItFirst) {
         {"FreeSerif", "क्रिकेट खिलाड़ियों"},
         {"FreeSerif", "आर्द्र द्रव"},
     };
-    for (const char* structure : {"", "{}"}) {
-        Request request;
-        request.structure = structure;
-        for (const auto& [family, text] : rows) {
-            const Exported exported = ExportPage(LargeText(family, text), request);
-            EXPECT_EQ(ReadByPoppler(exported), Plain(text)) << text << ", " << family;
-            EXPECT_EQ(ReadByMuPdf(exported), Plain(text)) << text << ", " << family;
-        }
-    }
+    ExpectBothReadersReadBack(rows, [](const char* family, const char* text) { return LargeText(family, text); });
     Request twoPages;
     twoPages.pages = {Page(LargeText("Noto Sans Devanagari", "क्षितिज")),
                       Page(LargeText("Noto Sans Devanagari", "क्षमा"))};
