@@ -23,17 +23,61 @@ namespace {
 
 constexpr int kUsageError = 64;
 
+// The value of a numeric attribute in the text of an element's start tag.
+std::optional<int> AttributeNumber(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const size_t value = at + name.size() + 2;
+        if (at > 0 && tag[at - 1] == ' ' && tag.compare(at + name.size(), 1, "=") == 0 && value < tag.size()) {
+            return std::atoi(tag.data() + value);
+        }
+    }
+    return std::nullopt;
+}
+
+struct Heading {
+    int textPart;
+    int paragraph;
+    int level;
+    size_t page;
+};
+
+// The headings that a page's paragraph markers begin. They are noted as the page is handed over, since a page that
+// comes through a pipe cannot be read a second time.
+void NoteHeadings(HGLOBAL block, size_t page, std::vector<Heading>& headings) {
+    constexpr int kDeepestLevel = 6;
+    const std::string_view text(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+    for (size_t at = text.find("<par_begin "); at != std::string_view::npos; at = text.find("<par_begin ", at + 1)) {
+        const std::string_view tag = text.substr(at, text.find('>', at) - at);
+        const int level = AttributeNumber(tag, "structureLevel").value_or(0);
+        const int textPart = AttributeNumber(tag, "textPart").value_or(0);
+        if (level > 0 && level <= 10 && textPart >= 0) {
+            headings.push_back(
+                {textPart, AttributeNumber(tag, "number").value_or(0), std::min(level, kDeepestLevel), page});
+        }
+    }
+    GlobalUnlock(block);
+}
+
 // The callback's own data has only 32 bits, so it cannot point here.
 struct PageSource {
     std::vector<std::string> paths;
     uint32_t current = 0;  // The page that the filter is working on.
     std::exception_ptr failure;
+    bool tagged = false;
+    std::vector<Heading> headings;
 } pageSource;
 
 HGLOBAL ProvidePage(uint32_t number, uint32_t /*callbackData*/) {
     pageSource.current = number <= pageSource.paths.size() ? number : 0;
     try {
-        return pageSource.current != 0 ? ReadFileBlock(pageSource.paths[number - 1]).release() : nullptr;
+        if (pageSource.current == 0) {
+            return nullptr;
+        }
+        OwnedBlock block = ReadFileBlock(pageSource.paths[number - 1]);
+        if (pageSource.tagged) {
+            NoteHeadings(block.get(), number, pageSource.headings);
+        }
+        return block.release();
     } catch (...) {
         // Null would pass for the end of the document. An empty block fails the export.
         pageSource.failure = std::current_exception();
@@ -76,41 +120,9 @@ bool WarnOfFiguresWithoutText(const StructureDescription& structure) {
     return false;
 }
 
-// The value of a numeric attribute in the text of an element's start tag.
-std::optional<int> AttributeNumber(std::string_view tag, std::string_view name) {
-    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-        const size_t value = at + name.size() + 2;
-        if (at > 0 && tag[at - 1] == ' ' && tag.compare(at + name.size(), 1, "=") == 0 && value < tag.size()) {
-            return std::atoi(tag.data() + value);
-        }
-    }
-    return std::nullopt;
-}
-
-struct Heading {
-    int textPart;
-    int paragraph;
-    int level;
-    size_t page;
-};
-
 // Headings are read as the document's text first and then frame by frame, each in the order of its paragraphs; the
 // first is H1 and none goes more than one level deeper than the one before it. The levels below H6 count as H6.
-void WarnOfSkippedHeadings(const std::vector<std::string>& pages) {
-    constexpr int kDeepestLevel = 6;
-    std::vector<Heading> headings;
-    for (size_t page = 0; page < pages.size(); ++page) {
-        const std::string text = ReadWholeFile(pages[page]);
-        for (size_t at = text.find("<par_begin "); at != std::string::npos; at = text.find("<par_begin ", at + 1)) {
-            const std::string_view tag = std::string_view(text).substr(at, text.find('>', at) - at);
-            const int level = AttributeNumber(tag, "structureLevel").value_or(0);
-            const int textPart = AttributeNumber(tag, "textPart").value_or(0);
-            if (level > 0 && level <= 10 && textPart >= 0) {
-                headings.push_back(
-                    {textPart, AttributeNumber(tag, "number").value_or(0), std::min(level, kDeepestLevel), page + 1});
-            }
-        }
-    }
+void WarnOfSkippedHeadings(std::vector<Heading>& headings) {
     std::ranges::stable_sort(headings, {},
                              [](const Heading& heading) { return std::pair(heading.textPart, heading.paragraph); });
     int last = 0;
@@ -133,7 +145,7 @@ void WarnOfNoAccessibilityClaim(const HostExportSettings& settings, const Docume
         return;
     }
     WarnOfFiguresWithoutText(*structure);
-    WarnOfSkippedHeadings(pageSource.paths);
+    WarnOfSkippedHeadings(pageSource.headings);
     if (structure->language == 0 || structure->language == QD_NO_LANGUAGE) {
         static_cast<void>(std::fputs(
             "qdpdf: warning: the structure file has no \"language\"; unless a page names one, the document does not "
@@ -214,6 +226,7 @@ int Export(const Command& command) {
     HostExportSettings& settings = packed.Record();
     settings.pageCallback = ProvidePage;
     pageSource.paths = command.pages;
+    pageSource.tagged = settings.structure != nullptr;
     WarnOfWhatHasNoEffect(command, packed);
 
     const bool toStandardOutput = command.output == "-";

@@ -316,7 +316,7 @@ TEST_F(Qdpdf, DropsAPictureThatWouldCostTooMuchWithAWarningAndLittleMemory) {
 }
 
 // Starts qdpdf with the ending signals in their default state, as a shell would.
-pid_t Start(const std::string& output, const std::string& page) {
+pid_t Start(const std::string& output, const std::string& page, Arguments options = {}) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t signals;
@@ -328,8 +328,12 @@ pid_t Start(const std::string& output, const std::string& page) {
     posix_spawnattr_setsigdefault(&attributes, &signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::string program = QD_BINARY_DIR "/bin/qdpdf";
-    std::vector<char*> argv = {program.data(), const_cast<char*>("-o"), const_cast<char*>(output.c_str()),
-                               const_cast<char*>(page.c_str()), nullptr};
+    options.insert(options.end(), {"-o", output, page});
+    std::vector<char*> argv = {program.data()};
+    for (std::string& argument : options) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
     pid_t child = 0;
     EXPECT_EQ(posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ), 0);
     posix_spawnattr_destroy(&attributes);
@@ -337,8 +341,8 @@ pid_t Start(const std::string& output, const std::string& page) {
 }
 
 // Starts qdpdf on a page that is a pipe, and returns once it waits to read it: its temporary file is made by then.
-pid_t StartWaitingForAPage(const std::string& output, const std::string& pipe, int& writer) {
-    const pid_t child = Start(output, pipe);
+pid_t StartWaitingForAPage(const std::string& output, const std::string& pipe, int& writer, Arguments options = {}) {
+    const pid_t child = Start(output, pipe, std::move(options));
     // Opening the writing end without waiting succeeds only once a reader has the pipe open.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while ((writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < deadline) {
@@ -422,6 +426,18 @@ TEST_F(Qdpdf, ReadsAPageThatComesThroughAPipe) {
     close(writer);
     ASSERT_EQ(waitpid(second, &status, 0), second);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == QD_BAD_PAGE) << status;
+
+    // A tagged document's headings are taken from the page as it comes, not from the pipe once more.
+    const std::string structure = folder.Write("tagged.json", R"({"language": 1033})");
+    const pid_t tagged = StartWaitingForAPage(output, pipe, writer, {"--title", "T", "--structure", structure});
+    const std::string heading =
+        "<svg><par_begin number=\"1\" textPart=\"0\" structureLevel=\"1\"/><text x=\"100\" "
+        "y=\"400\" font-size=\"200\">Heading</text><par_end/></svg>";
+    EXPECT_EQ(write(writer, heading.data(), heading.size()), std::ssize(heading));
+    close(writer);
+    ASSERT_EQ(waitpid(tagged, &status, 0), tagged);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_THAT(host::ReadWholeFile(output), HasSubstr("pdfuaid:part"));
 }
 
 TEST_F(Qdpdf, ReportsAFullDisk) {
