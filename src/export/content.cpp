@@ -12,6 +12,9 @@ namespace {
 
 constexpr int32_t kLargestByte = 255;
 
+// The text matrix of a simulated italic, but for its place.
+constexpr std::string_view kItalicMatrix = "1 0 0.342 1 ";
+
 std::string FormatHostColor(platform::COLORREF color) {
     return FormatFixed(color & 0xFF, kLargestByte) + ' ' + FormatFixed(color >> 8 & 0xFF, kLargestByte) + ' ' +
            FormatFixed(color >> 16 & 0xFF, kLargestByte);
@@ -125,6 +128,7 @@ void PDFExporter::WriteTextState(const TextState& state, TwipPoint position, boo
     constexpr std::string_view kBegin = "BT\n/F";
     constexpr std::string_view kItalicFont = "Tf\n1 0 0.342 1 ";
     constexpr std::string_view kItalicPlace = "Tm\n";
+    static_assert(kItalicFont.ends_with(kItalicMatrix));
     constexpr size_t kResourceRoom = DigitCount(std::numeric_limits<uint32_t>::max()) + 1;
     std::array<char, kBegin.size() + kResourceRoom + kItalicFont.size() + 3 * (kLongestFixed + 1) + kItalicPlace.size()>
         text;
@@ -148,6 +152,17 @@ void PDFExporter::WriteTextState(const TextState& state, TwipPoint position, boo
         out += '[';
     }
     content_.textArrayOpen = withArray;
+}
+
+void PDFExporter::MoveTextTo(TwipPoint position) {
+    if (!content_.textObjectOpen || content_.textArrayOpen) {
+        return;
+    }
+    constexpr std::string_view kUpright = "1 0 0 1 ";
+    std::array<char, kItalicMatrix.size() + 2 * (kLongestFixed + 1) + 3> text;
+    char* at = PutText(text.data(), content_.simulation.italic ? kItalicMatrix : kUpright);
+    at = PutText(PutPoints(PutPoints(at, position.x), position.y), "Tm\n");
+    content_.Current().append(text.data(), at);
 }
 
 void PDFExporter::BreakTextArray() {

@@ -133,6 +133,9 @@ public:
     // ResumeTextArray opens no string.
     void BreakTextArray();
     void ResumeTextArray();
+    // Between the two, sets the open text object's text matrix, so that the text goes on at `position` as it would in
+    // a text object of its own that began there.
+    void MoveTextTo(TwipPoint position);
     void BeginTextString(char opener, char closer);
     void ReopenTextString();
     void CloseTextString();

@@ -131,7 +131,11 @@ public:
                 run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
             }
         } else if ((stretched || reordered || HasPlacedGlyph(first)) && AllDrawn(first)) {
-            run_.spans.push_back({first, run_.glyphs.size(), cluster.firstChar, cluster.charCount});
+            run_.spans.push_back({.firstGlyph = first,
+                                  .endGlyph = run_.glyphs.size(),
+                                  .firstChar = cluster.firstChar,
+                                  .charCount = cluster.charCount,
+                                  .inFlow = !stretched && !reordered});
         }
     }
 
@@ -218,7 +222,6 @@ private:
                     widths = font_.usedWidths.Known();
                 }
             }
-            placed[-1].width = fontWidth;
             adjustment = run_.AdjustmentAfter(fontWidth, tenThousandths.Get(width, [&](int32_t twipsWide) {
                 return run_.ToTenThousandths(twipsWide);
             }));
@@ -440,8 +443,7 @@ private:
                                .advance = ClampToInt(int64_t{endTwips} - penTwips_),
                                .adjustment = adjustment_,
                                .offset = offset});
-        run_.glyphs.back().width = font_.AddWidth(glyph);
-        adjustment_ = run_.AdjustmentAfter(run_.glyphs.back().width, ClampToInt(tenThousandths));
+        adjustment_ = run_.AdjustmentAfter(font_.AddWidth(glyph), ClampToInt(tenThousandths));
         penTwips_ = endTwips;
     }
 

@@ -52,7 +52,6 @@ struct RunGlyph {
     // How far to move back before this glyph, in ten-thousandths of an em before horizontal scaling.
     int32_t adjustment = 0;
     platform::GOFFSET offset;  // From the pen, in thousandths of an em.
-    int32_t width = 0;         // As the font gives it, in thousandths of an em before horizontal scaling.
     bool drawn = true;
 };
 
@@ -62,6 +61,9 @@ struct TextSpan {
     size_t endGlyph = 0;
     size_t firstChar = 0;
     size_t charCount = 0;  // In UTF-16 units.
+    // Whether the cluster is shown in order, its span there only for a glyph that the font places off the pen: its
+    // glyphs are then placed as they would be without the span.
+    bool inFlow = false;
 };
 
 // Lengths that a run converts to other units, by their value, kept while runs have one size.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "export/exporter.h"
 #include "platform/system.h"
@@ -9,10 +10,6 @@ namespace {
 
 // An adjustment has one decimal, so that WriteTenths writes it.
 static_assert(kAdjustmentsPerGlyphUnit == 10);
-
-// Where a glyph is placed within a text object, in hundred-millionths of an em.
-constexpr int32_t kFineEm = 100000000;
-constexpr int64_t kFinePerAdjustment = kFineEm / kAdjustmentEm;
 
 // After a gap of more than 30 em, a new text object begins instead.
 constexpr int32_t kLowestAdjustment = -30 * kGlyphSpaceEm * kAdjustmentsPerGlyphUnit;
@@ -49,38 +46,30 @@ public:
             EndObject();
             return pen_.x;
         }
-        // The run stays in one text object, so that readers keep it on one line: the spans go into the object, and
-        // the glyphs that the font moves off their places are placed by adjustments and by the text rise. A slanted
-        // font would move a raised glyph sideways, and its glyphs are placed on their own as the others were.
-        joined_ = !state_.simulation.italic;
+        // The run stays in one text object, so that readers keep it on one line: the spans go into the object. A
+        // glyph that begins anew, off the pen or after a gap, or a cluster shown out of order, moves the object's text
+        // matrix to its place, with the numbers that a text object of its own would begin with: a place reached through
+        // the widths and adjustments instead lies a rounding error away, which moves a glyph on the edge of a pixel's
+        // fraction over it.
+        joined_ = true;
         const auto spansEnd = run_.spans.end();
         auto span = run_.spans.begin();
         for (size_t i = 0; i < glyphs.size(); ++i) {
             if (span != spansEnd && span->firstGlyph == i) {
-                if (joined_) {
-                    BreakArray();
-                    if (!objectOpen_) {
-                        BeginObject(pen_, false);
-                    }
-                    inSpan_ = true;
-                } else {
-                    EndObject();
+                span->inFlow ? BreakArray() : EndPlace();
+                if (!objectOpen_) {
+                    BeginObject(pen_, false);
                 }
                 pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
             }
             WriteGlyph(glyphs[i]);
             if (span != spansEnd && span->endGlyph == i + 1) {
-                if (joined_) {
-                    SetRise(0);
-                    BreakArray();
-                    inSpan_ = false;
-                } else {
-                    EndObject();
-                }
+                span->inFlow ? BreakArray() : EndPlace();
                 pdf_.EndActualText();
                 ++span;
             }
         }
+        joined_ = false;
         EndObject();
         return pen_.x;
     }
@@ -123,7 +112,7 @@ private:
     [[gnu::noinline]] void WriteGlyphs(std::span<const RunGlyph> glyphs) {
         const FontKind kind = kind_;
         char* const last = pending_.data() + pending_.size() - kLongestInString;
-        bool open = objectOpen_;
+        bool open = positioned_;
         int32_t x = pen_.x;
         char* at = pendingEnd_;
         size_t elements = elements_;
@@ -138,7 +127,7 @@ private:
             pendingEnd_ = at;
             elements_ = elements;
             WriteGlyph(glyph);
-            open = objectOpen_;
+            open = positioned_;
             x = pen_.x;
             at = pendingEnd_;
             elements = elements_;
@@ -150,80 +139,31 @@ private:
 
     void WriteGlyph(const RunGlyph& glyph) {
         if (glyph.IsMissing(kind_)) {
-            EndObject();
-        } else if (glyph.HasOffset() && joined_) {
-            WriteJoined(glyph, ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
-                        run_.ToTwips(glyph.offset.dv), true);
-            placed_ = true;
+            EndPlace();
         } else if (glyph.HasOffset()) {
             WriteApart(glyph);
-        } else if (glyph.drawn && joined_) {
-            WriteJoined(glyph, pen_.x, 0, placed_);
-            placed_ = false;
         } else if (glyph.drawn) {
             WriteInLine(glyph);
         }
         pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
     }
 
-    // Within the open text object where it can: `x` is where the glyph begins, `rise` how far it is raised. Unless
-    // `exact`, the glyph's adjustment places it, after the glyph before it; otherwise an adjustment in
-    // hundred-millionths of an em, so that the glyph begins within a hair of `x`.
-    void WriteJoined(const RunGlyph& glyph, int32_t x, int32_t rise, bool exact) {
-        int64_t fine = int64_t{glyph.adjustment} * kFinePerAdjustment;
-        exact = exact || !arrayOpen_;
-        if (objectOpen_ && exact) {
-            fine = x_ - ShiftFromOrigin(x);
+    void WriteInLine(const RunGlyph& glyph) {
+        if (glyph.adjustment < kLowestAdjustment) {
+            EndPlace();
         }
-        // Far from the glyph before it, the glyph begins another object, as long as no span is open in this one.
-        constexpr int64_t kFarthest = int64_t{kLowestAdjustment} * kFinePerAdjustment;
-        if (objectOpen_ && !inSpan_ && (fine < kFarthest || fine > -kFarthest)) {
-            EndObject();
-        }
-        if (!objectOpen_) {
-            BeginObject(pen_, true);
-            fine = -ShiftFromOrigin(x);
-            exact = true;
-        }
-        SetRise(rise);
-        const int32_t written = ClampToInt(fine);
-        const int32_t divisor = exact ? kFineEm / kGlyphSpaceEm : kAdjustmentsPerGlyphUnit;
-        const int32_t adjustment = exact ? written : glyph.adjustment;
-        if (!arrayOpen_) {
-            ResumeArray(adjustment, divisor);
-        } else {
-            char* const at = Reserve(kLongestInString);
-            pendingEnd_ = WriteAdjustment(at, adjustment, kind_ == FontKind::WinAnsi, elements_, divisor);
-        }
-        WriteCode(glyph.code);
-        x_ += int64_t{glyph.width} * (kFineEm / kGlyphSpaceEm) - (exact ? written : fine);
-    }
-
-    // From the origin of the open object to just after `x`, in hundred-millionths of an em before horizontal
-    // scaling: a renderer that rounds the glyph's place down then takes it where it takes `x`, and its own rounding
-    // errors are far smaller than the step.
-    int64_t ShiftFromOrigin(int32_t x) const {
-        const int64_t size = int64_t{state_.fontSize} * (state_.scaling > 0 ? state_.scaling : kUnscaled);
-        if (x == origin_ || size <= 0) {
-            return 0;
-        }
-        // Far enough for any page, and short enough for the product.
-        constexpr int64_t kFarthestTwips = 100000000;
-        const int64_t product = std::clamp(int64_t{x} - origin_, -kFarthestTwips, kFarthestTwips) * kFineEm * kUnscaled;
-        return product / size - (product % size < 0 ? 1 : 0) + 1;
-    }
-
-    // Moves the glyphs that follow up or down by so many twips.
-    void SetRise(int32_t rise) {
-        if (!objectOpen_ || rise == rise_) {
+        if (positioned_ && !arrayOpen_) {
+            ResumeArray(glyph.adjustment);
+            WriteCode(glyph.code);
             return;
         }
-        BreakArray();
-        std::array<char, kLongestFixed + 4> text;
-        char* at = WriteFixed(text.data(), rise, kTwipsPerPoint);
-        at = std::ranges::copy(std::string_view(" Ts\n"), at).out;
-        pdf_.ContentWrite({text.data(), at});
-        rise_ = rise;
+        const int32_t adjustment = positioned_ ? glyph.adjustment : 0;
+        if (!positioned_) {
+            BeginPlace(pen_);
+        }
+        // The adjustment and the code go in at one place, which is stored once.
+        char* const at = Reserve(kLongestInString);
+        pendingEnd_ = WriteCode(WriteAdjustment(at, adjustment, kind_ == FontKind::WinAnsi, elements_), glyph.code);
     }
 
     // Ends the TJ operator, so that other operators can go into the object.
@@ -236,13 +176,13 @@ private:
     }
 
     // Begins another TJ operator, its first element an adjustment other than 0 where one is given.
-    void ResumeArray(int32_t adjustment, int32_t divisor) {
+    void ResumeArray(int32_t adjustment) {
         const bool literal = kind_ == FontKind::WinAnsi;
         Flush();
         pdf_.ResumeTextArray();
         elements_ = 1;
         if (adjustment != 0) {
-            pendingEnd_ = WriteFixed(Reserve(kLongestFixed + 1), adjustment, divisor);
+            pendingEnd_ = WriteTenths(Reserve(kLongestFixed + 1), adjustment);
             *pendingEnd_++ = ' ';
             Flush();
             ++elements_;
@@ -251,26 +191,13 @@ private:
         arrayOpen_ = true;
     }
 
-    void WriteInLine(const RunGlyph& glyph) {
-        if (glyph.adjustment < kLowestAdjustment) {
-            EndObject();
-        }
-        const int32_t adjustment = objectOpen_ ? glyph.adjustment : 0;
-        if (!objectOpen_) {
-            BeginObject(pen_);
-        }
-        // The adjustment and the code go in at one place, which is stored once.
-        char* const at = Reserve(kLongestInString);
-        pendingEnd_ = WriteCode(WriteAdjustment(at, adjustment, kind_ == FontKind::WinAnsi, elements_), glyph.code);
-    }
-
     // In text space y grows upwards, as it does for the shaper.
     void WriteApart(const RunGlyph& glyph) {
-        EndObject();
-        BeginObject({ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
-                     ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))});
+        EndPlace();
+        BeginPlace({ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
+                    ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))});
         WriteCode(glyph.code);
-        EndObject();
+        EndPlace();
     }
 
     void WriteCode(uint16_t code) { pendingEnd_ = WriteCode(Reserve(kLongestCode), code); }
@@ -287,10 +214,8 @@ private:
     }
 
     // At `at`, which has room for it, an adjustment other than 0: the string of an open object is open, and closes for
-    // it and opens again. `elements` counts those of the open array, the open string among them. The adjustment is in
-    // thousandths of an em times `divisor`.
-    static char* WriteAdjustment(char* at, int32_t adjustment, bool literal, size_t& elements,
-                                 int32_t divisor = kAdjustmentsPerGlyphUnit) {
+    // it and opens again. `elements` counts those of the open array, the open string among them.
+    static char* WriteAdjustment(char* at, int32_t adjustment, bool literal, size_t& elements) {
         if (adjustment != 0) {
             *at++ = literal ? ')' : '>';
             elements += 2;
@@ -298,8 +223,7 @@ private:
                 at = std::ranges::copy(kNextArray, at).out;
                 elements = 2;
             }
-            at =
-                divisor == kAdjustmentsPerGlyphUnit ? WriteTenths(at, adjustment) : WriteFixed(at, adjustment, divisor);
+            at = WriteTenths(at, adjustment);
             *at++ = literal ? '(' : '<';
         }
         return at;
@@ -318,7 +242,7 @@ private:
         return at;
     }
 
-    // Without its array, the object has none open until ResumeArray.
+    // Without its array, the object has none open until the next glyph begins at `at`.
     void BeginObject(TwipPoint at, bool withArray = true) {
         const bool literal = kind_ == FontKind::WinAnsi;
         Flush();
@@ -328,18 +252,44 @@ private:
         }
         objectOpen_ = true;
         arrayOpen_ = withArray;
+        positioned_ = withArray;
+        textAt_ = withArray ? std::nullopt : std::optional(at);
         elements_ = 1;
-        origin_ = at.x;
-        x_ = 0;
     }
 
     void EndObject() {
-        SetRise(0);
         Flush();
         pdf_.CloseTextString();
         pdf_.EndTextObject();
         objectOpen_ = false;
         arrayOpen_ = false;
+        positioned_ = false;
+    }
+
+    // The next glyph begins at `at`: in the open object, where the run is joined, or in an object of its own.
+    void BeginPlace(TwipPoint at) {
+        if (!joined_ || !objectOpen_) {
+            EndObject();
+            BeginObject(at);
+            return;
+        }
+        BreakArray();
+        if (textAt_ != at) {
+            pdf_.MoveTextTo(at);
+        }
+        ResumeArray(0);
+        positioned_ = true;
+        textAt_.reset();
+    }
+
+    // The glyph after the one before begins at a place of its own.
+    void EndPlace() {
+        if (!joined_) {
+            EndObject();
+            return;
+        }
+        BreakArray();
+        positioned_ = false;
     }
 
     // Where `size` more bytes of the open string can go.
@@ -369,14 +319,12 @@ private:
     bool objectOpen_ = false;
     bool arrayOpen_ = false;  // The open object's TJ operator.
     size_t elements_ = 0;     // Of the open object's array.
-    // Whether the spans go into the object, and glyphs off their places with them.
+    // Whether the spans go into the object, and the glyphs that begin anew with them.
     bool joined_ = false;
-    bool inSpan_ = false;
-    bool placed_ = false;  // Whether the glyph before was off its place: then the pen places the next.
-    int32_t origin_ = 0;   // Where the open object begins, in twips.
-    // Where the open object's text position is, from its origin, in millionths of an em before horizontal scaling.
-    int64_t x_ = 0;
-    int32_t rise_ = 0;  // In twips.
+    // Whether the text position is where the glyphs before leave it, so that the next glyph's adjustment places it.
+    bool positioned_ = false;
+    // Where an object without glyphs yet sets the text position.
+    std::optional<TwipPoint> textAt_;
     // The codes and adjustments of the open string, gathered so that the page grows once for many glyphs. Not cleared
     // for each run: nothing beyond `pendingEnd_` is read.
     std::array<char, 512> pending_;

@@ -7,6 +7,8 @@
 namespace qd {
 
 struct TwipPoint {
+    bool operator==(const TwipPoint&) const = default;
+
     int32_t x = 0;
     int32_t y = 0;
 };

@@ -71,13 +71,26 @@ TEST(ComplexScripts, KeepARunWhoseMarksAreMovedInOneTextObject) {
         const size_t end = content.find("ET\n");
         ASSERT_NE(end, std::string::npos) << text;
         EXPECT_EQ(content.find("BT\n", begin + 1), std::string::npos) << text;
-        // The spans of the clusters are within the object, and the rise is undone before it ends.
+        // The spans of the clusters are within the object, and a glyph that is moved off the pen is placed by the
+        // object's text matrix, on a baseline of its own where it is raised or lowered.
         EXPECT_GT(content.find("/Span"), begin) << text;
         EXPECT_LT(content.rfind("EMC"), end) << text;
-        const size_t rise = content.rfind(" Ts\n", end);
+        EXPECT_EQ(content.find(" Ts\n"), std::string::npos) << text;
+        // The last number before an operator that ends at `at`: the y that it gives.
+        const auto yBefore = [&](size_t at) {
+            const size_t from = content.rfind(' ', at - 1) + 1;
+            return content.substr(from, at - from);
+        };
+        const std::string baseline = yBefore(content.find(" Td\n", begin));
+        size_t matrices = 0;
+        bool offBaseline = false;
+        for (size_t at = content.find(" Tm\n", begin); at < end; at = content.find(" Tm\n", at + 1)) {
+            ++matrices;
+            offBaseline = offBaseline || yBefore(at) != baseline;
+        }
+        EXPECT_GT(matrices, 0U) << text;
         if (family == std::string_view("FreeSans")) {
-            ASSERT_NE(rise, std::string::npos) << text;
-            EXPECT_EQ(content.substr(rise - 2, 2), "\n0") << text;
+            EXPECT_TRUE(offBaseline) << text;
         }
     }
 }
