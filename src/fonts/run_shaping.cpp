@@ -222,6 +222,7 @@ private:
                     widths = font_.usedWidths.Known();
                 }
             }
+            placed[-1].width = fontWidth;
             adjustment = run_.AdjustmentAfter(fontWidth, tenThousandths.Get(width, [&](int32_t twipsWide) {
                 return run_.ToTenThousandths(twipsWide);
             }));
@@ -443,7 +444,8 @@ private:
                                .advance = ClampToInt(int64_t{endTwips} - penTwips_),
                                .adjustment = adjustment_,
                                .offset = offset});
-        adjustment_ = run_.AdjustmentAfter(font_.AddWidth(glyph), ClampToInt(tenThousandths));
+        run_.glyphs.back().width = font_.AddWidth(glyph);
+        adjustment_ = run_.AdjustmentAfter(run_.glyphs.back().width, ClampToInt(tenThousandths));
         penTwips_ = endTwips;
     }
 

@@ -38,7 +38,8 @@ void MapCharacters(const PDFFont& font, TextRunBuffer& run, Map map) {
         const int32_t step = run.ToTenThousandths(advance);
         const bool drawn = !(dropsSpaces && mapped.isSpace && step <= widestDroppedSpace);
         const bool followsDropped = !run.glyphs.empty() && !run.glyphs.back().drawn;
-        run.glyphs.push_back({.code = mapped.code, .advance = advance, .adjustment = adjustment, .drawn = drawn});
+        run.glyphs.push_back(
+            {.code = mapped.code, .advance = advance, .adjustment = adjustment, .width = mapped.width, .drawn = drawn});
         const int64_t carried = !drawn && followsDropped ? adjustment : 0;
         adjustment = ClampToInt(carried + run.AdjustmentAfter(drawn ? mapped.width : 0, step));
     }

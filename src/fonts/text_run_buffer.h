@@ -52,6 +52,7 @@ struct RunGlyph {
     // How far to move back before this glyph, in ten-thousandths of an em before horizontal scaling.
     int32_t adjustment = 0;
     platform::GOFFSET offset;  // From the pen, in thousandths of an em.
+    int32_t width = 0;         // As the font gives it, in thousandths of an em before horizontal scaling.
     bool drawn = true;
 };
 

@@ -62,8 +62,12 @@ public:
                 }
                 pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
             }
+            if (span != spansEnd && span->firstGlyph == i) {
+                spanOnBaseline_ = glyphs[i].offset.dv == 0;
+            }
+            endsSpan_ = span != spansEnd && span->endGlyph == i + 1;
             WriteGlyph(glyphs[i]);
-            if (span != spansEnd && span->endGlyph == i + 1) {
+            if (endsSpan_) {
                 span->inFlow ? BreakArray() : EndPlace();
                 pdf_.EndActualText();
                 ++span;
@@ -75,7 +79,7 @@ public:
     }
 
 private:
-    // Each glyph on its own, where it is when the run is shown from left to right.
+    // Each glyph where it is when the run is shown from left to right, in the order in which the characters are read.
     void WriteInReadingOrder() {
         std::vector<TwipPoint> origins;
         origins.reserve(run_.glyphs.size());
@@ -84,24 +88,39 @@ private:
                                ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))});
             pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
         }
-        // The spans count places in the order shown.
+        // One text object holds them all, and the spans, which count places in the order shown.
+        const auto shown = [&](size_t place) {
+            const RunGlyph& glyph = run_.glyphs.at(run_.readingOrder[place]);
+            return glyph.drawn && !glyph.IsMissing(kind_);
+        };
+        const size_t places = run_.readingOrder.size();
+        size_t first = 0;
+        while (first < places && !shown(first)) {
+            ++first;
+        }
+        if (first == places) {
+            return;
+        }
+        joined_ = true;
+        BeginObject(origins[run_.readingOrder[first]], false);
         auto span = run_.spans.begin();
-        for (size_t place = 0; place < run_.readingOrder.size(); ++place) {
+        for (size_t place = 0; place < places; ++place) {
             if (span != run_.spans.end() && span->firstGlyph == place) {
                 pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
             }
-            const size_t i = run_.readingOrder[place];
-            const RunGlyph& glyph = run_.glyphs.at(i);
-            if (glyph.drawn && !glyph.IsMissing(kind_)) {
-                BeginObject(origins[i]);
-                WriteCode(glyph.code);
-                EndObject();
+            if (shown(place)) {
+                const size_t i = run_.readingOrder[place];
+                BeginPlace(origins[i]);
+                WriteCode(run_.glyphs[i].code);
+                EndPlace();
             }
             if (span != run_.spans.end() && span->endGlyph == place + 1) {
                 pdf_.EndActualText();
                 ++span;
             }
         }
+        joined_ = false;
+        EndObject();
     }
 
     // Glyphs that no span marks, of a font that is no symbol font, as WriteGlyph writes each. Most go into the open
@@ -194,10 +213,38 @@ private:
     // In text space y grows upwards, as it does for the shaper.
     void WriteApart(const RunGlyph& glyph) {
         EndPlace();
-        BeginPlace({ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
-                    ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))});
+        const TwipPoint at = {ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
+                              ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))};
+        // A reader that goes by position takes a span's text to stand where its first glyph begins and to reach as far
+        // as the advance of its last, and a mark that ends its cluster advances little from where it sits: where the
+        // span's text stands on the line, extra spacing carries the mark to the cluster's end, so that the word goes
+        // on there. The glyph after it is placed anew, where it would be without.
+        const int32_t spacing = endsSpan_ && spanOnBaseline_ ? SpacingToEnd(glyph, at.x) : 0;
+        SetCharacterSpacing(spacing);
+        BeginPlace(at);
         WriteCode(glyph.code);
         EndPlace();
+        SetCharacterSpacing(0);
+    }
+
+    // The character spacing, in twips before horizontal scaling, that makes `glyph`, drawn at `x`, advance to where
+    // the pen stands after it.
+    int32_t SpacingToEnd(const RunGlyph& glyph, int32_t x) const {
+        const int64_t scaling = state_.scaling > 0 ? state_.scaling : kUnscaled;
+        const int64_t toEnd = (int64_t{pen_.x} + glyph.advance - x) * kUnscaled / scaling;
+        const int64_t advance = int64_t{glyph.width} * state_.fontSize / kGlyphSpaceEm;
+        return toEnd > advance ? ClampToInt(toEnd - advance) : 0;
+    }
+
+    void SetCharacterSpacing(int32_t twips) {
+        if (twips == spacing_) {
+            return;
+        }
+        std::array<char, kLongestFixed + 4> text;
+        char* at = WriteFixed(text.data(), twips, kTwipsPerPoint);
+        at = std::ranges::copy(std::string_view(" Tc\n"), at).out;
+        pdf_.ContentWrite({text.data(), at});
+        spacing_ = twips;
     }
 
     void WriteCode(uint16_t code) { pendingEnd_ = WriteCode(Reserve(kLongestCode), code); }
@@ -323,6 +370,9 @@ private:
     bool joined_ = false;
     // Whether the text position is where the glyphs before leave it, so that the next glyph's adjustment places it.
     bool positioned_ = false;
+    bool endsSpan_ = false;        // Whether the glyph being written is the last of a span.
+    bool spanOnBaseline_ = false;  // Whether the first glyph of the open span is.
+    int32_t spacing_ = 0;          // The character spacing set, in twips.
     // Where an object without glyphs yet sets the text position.
     std::optional<TwipPoint> textAt_;
     // The codes and adjustments of the open string, gathered so that the page grows once for many glyphs. Not cleared

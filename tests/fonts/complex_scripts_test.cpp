@@ -100,6 +100,24 @@ std::string Plain(const std::string& text) {
     return RunOn(text, {"/usr/bin/python3", QD_SOURCE_DIR "/tests/fonts/plain_text.py", "@"});
 }
 
+// Words as `tests/fonts/plain_text.py --words` gives them.
+std::string Words(const std::string& text) {
+    return RunOn(text, {"/usr/bin/python3", QD_SOURCE_DIR "/tests/fonts/plain_text.py", "--words", "@"});
+}
+
+TEST(ComplexScripts, KeepAWordWholeWhereAMarkEndsItsCluster) {
+    // Marks that sit within their letters, as the last glyphs of their clusters.
+    const std::pair<const char*, const char*> rows[] = {
+        {"Noto Sans Devanagari", "कृष्ण पूर्ण"},
+        {"FreeSerif", "क्रिकेट खिलाड़ियों"},
+        {"Noto Sans Batak", "ᯇᯐ ᯠᯮᯄᯮ ᯂᯮᯈᯯ"},
+    };
+    for (const auto& [family, text] : rows) {
+        const Exported exported = ExportPage(LargeText(family, text));
+        EXPECT_EQ(Words(RunOn(exported.pdf, {"pdftotext", "@", "-"})), Words(text)) << text << ", " << family;
+    }
+}
+
 std::string ReadByPoppler(const Exported& exported) {
     return Plain(RunOn(exported.pdf, {"pdftotext", "-upw", exported.password, "@", "-"}));
 }

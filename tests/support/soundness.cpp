@@ -143,7 +143,7 @@ private:
         }
         if (!starts && !goesOn && !ends) {
             if (!IsOneOf(operation,
-                         " q Q BT ET BMC BDC EMC cm w J j M d gs cs CS rg RG scn SCN Do Tf Td Tm Tj TJ Tr Ts Tz ")) {
+                         " q Q BT ET BMC BDC EMC cm w J j M d gs cs CS rg RG scn SCN Do Tf Td Tm Tj TJ Tc Tr Ts Tz ")) {
                 Report("unknown operator " + operation);
             }
             if (inPath_) {
