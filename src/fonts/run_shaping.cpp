@@ -278,7 +278,8 @@ private:
                               std::ranges::all_of(ownTexts, [](const auto& place) { return place.has_value(); });
         const std::span<const size_t> order = asPlaced ? PlacedOrder(count) : ReadingOrder(own);
         shownGlyphs_.insert(shownGlyphs_.end(), order.begin(), order.end());
-        GiveReadingTexts(font_, std::span(run_.glyphs).subspan(own), order, TextOf(cluster));
+        GiveReadingTexts(font_, std::span(run_.glyphs).subspan(own), asPlaced ? order : TextOrder(own, order, cluster),
+                         TextOf(cluster));
         if (AllDrawn(first)) {
             for (size_t i = 0; asPlaced && i < count; ++i) {
                 const TextSpan& text = *ownTexts[i];
@@ -301,6 +302,25 @@ private:
             shownGlyphs_.push_back(k - 1);
         }
         EndShown(shown);
+    }
+
+    // A reader that goes by position puts a character on the line of the glyph that stands for it, and takes a glyph
+    // that the font sets off the baseline, as Nastaliq sets the dots and bodies of its letters, for one of another
+    // line. So where the glyph of a letter that is shown first is so set, and another of its glyphs stands on the
+    // baseline, that one stands for the letter and the others for nothing. The glyphs are still shown in `order`;
+    // returns the order in which they take the cluster's text.
+    std::span<const size_t> TextOrder(size_t own, std::span<const size_t> order, const Cluster& cluster) {
+        std::u16string_view text = TextOf(cluster);
+        platform::TakeCodePoint(text);
+        const auto raised = [&](size_t index) { return run_.glyphs[own + index].offset.dv != 0; };
+        const auto grounded = std::ranges::find_if_not(order, raised);
+        if (!text.empty() || order.empty() || !raised(order.front()) || grounded == order.end()) {
+            return order;
+        }
+        textOrder_.assign(order.begin(), order.end());
+        const auto moved = textOrder_.begin() + (grounded - order.begin());
+        std::rotate(textOrder_.begin(), moved, moved + 1);
+        return textOrder_;
     }
 
     // Where the glyphs from `own` to the end of the run begin, from the left of the first, in twips.
@@ -463,6 +483,7 @@ private:
     std::vector<TextSpan> shownSpans_;
     std::vector<int64_t> xs_;  // Of the glyphs of the cluster being shown.
     std::vector<size_t> order_;
+    std::vector<size_t> textOrder_;
 };
 
 }  // namespace

@@ -211,9 +211,16 @@ TEST(GlyphText, GivesEachCharacterOnceWhereTheFontDrawsItInSeveralGlyphs) {
     // then take in reading order.
     const Exported syriac = ExportPage(LargeText("Noto Sans Syriac", "ܥܲ ܥ ܐܲ ܐ"));
     EXPECT_EQ(ReadByMuPdf(syriac), Plain("ܥܲ ܥ ܐܲ ܐ"));
-    const Exported urdu = ExportPage(LargeText("Noto Nastaliq Urdu", "تمام انسان"));
-    EXPECT_EQ(ReadByPoppler(urdu), Plain("تمام انسان"));
-    EXPECT_EQ(ReadByMuPdf(urdu), Plain("تمام انسان"));
+    // Nastaliq sets the glyphs of a letter off the baseline, by heights that grow with the size: at some sizes, a
+    // reader that goes by position put a letter of the second word on a line of its own.
+    const std::pair<const char*, const char*> urdu[] = {{"Noto Nastaliq Urdu", "تمام انسان"}};
+    for (const std::string size : {"600", "1000"}) {
+        SCOPED_TRACE(size);
+        ExpectBothReadersReadBack(urdu, [&](const char* family, const char* text) {
+            return R"(<text x="500" y="2000" font-size=")" + size + R"(" font-family=")" + family + "\">" + text +
+                   "</text>";
+        });
+    }
 }
 
 TEST(Kashidas, CloseTheGapsInAWordThatThePageHasWidened) {
