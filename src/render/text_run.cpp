@@ -95,11 +95,13 @@ private:
                                ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))});
             pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
         }
-        // The spans count places in the order shown.
+        // The spans count places in the order shown; a span may hold others, which follow it.
         auto span = run_.spans.begin();
+        std::vector<size_t> openEnds;
         for (size_t place = 0; place < run_.readingOrder.size(); ++place) {
-            if (span != run_.spans.end() && span->firstGlyph == place) {
+            for (; span != run_.spans.end() && span->firstGlyph == place; ++span) {
                 pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
+                openEnds.push_back(span->endGlyph);
             }
             const size_t i = run_.readingOrder[place];
             const RunGlyph& glyph = run_.glyphs.at(i);
@@ -108,9 +110,8 @@ private:
                 WriteCode(glyph.code);
                 EndObject();
             }
-            if (span != run_.spans.end() && span->endGlyph == place + 1) {
+            for (; !openEnds.empty() && openEnds.back() == place + 1; openEnds.pop_back()) {
                 pdf_.EndActualText();
-                ++span;
             }
         }
     }

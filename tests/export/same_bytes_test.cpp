@@ -28,8 +28,8 @@ constexpr Workload kWorkloads[] = {
     {"tagged text", "text", 20, true, "bda4231922d2600e3925dd9798881627ed2c3748"},
     {"vector", "vector", 4, false, "da8930751fd0992c06dfee629ec5c1de79e3d7d7"},
     {"images", "images", 4, false, "7bd6fa39393b530476f21a9f6865c8b2b013ba37"},
-    {"examples", "examples", 4, false, "b6131d80d2b11f8e0bc84c94b4c6e86f7c2fffec"},
-    {"tagged examples", "examples", 4, true, "1deb406787c92a631b146367b399393672431d88"},
+    {"examples", "examples", 4, false, "0ab63ee50f8147b9535033166658154b02a6bc9c"},
+    {"tagged examples", "examples", 4, true, "85345af70ff661764ce20ccc507276c7de5e23a9"},
 };
 
 // Turns "/ABCDEF+Name" into "/XXXXXX+Name".
