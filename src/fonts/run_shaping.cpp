@@ -302,24 +302,28 @@ private:
         for (const size_t place : order) {
             codes_.push_back(run_.glyphs[own + place].code);
         }
+        const bool readsBack = ShownCodesReadBackAs(font_.tables, codes_, TextOf(cluster));
         parts_.clear();
         if (ownTexts.empty()) {
             SpanLetterAndMarks(cluster, order.size());
         } else {
-            SpanOwnTexts(own, ownTexts);
+            SpanOwnTexts(own, ownTexts, !readsBack);
         }
-        if (parts_.empty() && ShownCodesReadBackAs(font_.tables, codes_, TextOf(cluster))) {
+        if (parts_.empty() && readsBack) {
             return;
         }
         shownSpans_.push_back({0, order.size(), cluster.firstChar, cluster.charCount});
         shownSpans_.insert(shownSpans_.end(), parts_.begin(), parts_.end());
     }
 
-    // Where some of the glyphs shown as placed stand for characters other than their own, a reader that goes by
-    // position is given each glyph's own text, and reads them in the order of their places, as it reads the glyphs of
-    // a cluster that stand for their own characters.
-    void SpanOwnTexts(size_t own, std::span<const std::optional<TextSpan>> ownTexts) {
-        bool allOwn = true;
+    // Where the cluster has a span (`spanned`), or some of its glyphs shown as placed stand for characters other than
+    // their own, a reader that goes by position is given each glyph's own text, and reads them in the order of their
+    // places, as it reads the glyphs of a cluster that stand for their own characters. A glyph alone needs no more.
+    void SpanOwnTexts(size_t own, std::span<const std::optional<TextSpan>> ownTexts, bool spanned) {
+        if (ownTexts.size() < 2) {
+            return;
+        }
+        bool allOwn = !spanned;
         for (size_t i = 0; i < ownTexts.size(); ++i) {
             const TextSpan& text = *ownTexts[i];
             const std::u16string_view characters = run_.Characters().substr(text.firstChar, text.charCount);
