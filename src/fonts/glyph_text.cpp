@@ -256,6 +256,21 @@ void GiveCodesInOrder(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const
 
 }  // namespace
 
+bool ShownCodesReadBackAs(const FontTables& tables, std::span<const GlyphId> codes, std::u16string_view text) {
+    std::u32string read;
+    for (const GlyphId code : codes) {
+        if (code == 0 || code >= tables.unicodeOfGlyph.size() + tables.extraCodes.size()) {
+            return false;
+        }
+        for (const uint32_t c : TextOfGlyph(tables, code)) {
+            if (c != Nothing(true) && c != Nothing(false)) {
+                read += static_cast<char32_t>(c);
+            }
+        }
+    }
+    return read == CodePoints(text);
+}
+
 // Where shaping has reordered a cluster, readers that take its glyphs in their order still read its text when the
 // glyphs stand, from left to right, for one character each and the last for the rest.
 void SpreadClusterText(PDFFont& font, std::span<RunGlyph> glyphs, std::u16string_view text) {

@@ -34,6 +34,10 @@ void GiveReadingTexts(PDFFont& font, std::span<RunGlyph> glyphs, std::span<const
 // Whether readers that take the glyphs' texts in reading order get this text from them.
 bool ReadsBackAs(const FontTables& tables, std::span<const GlyphId> glyphs, std::u16string_view text, bool rightToLeft);
 
+// Whether readers that take these codes in this order, extra codes among them, get this text from them. Codes that
+// stand for nothing beyond a cluster's characters count for nothing.
+bool ShownCodesReadBackAs(const FontTables& tables, std::span<const GlyphId> codes, std::u16string_view text);
+
 // A damaged font may give glyphs beyond those that it counts: they are no glyphs of its subset and can have no text,
 // so they show nothing, as glyph 0 does for a character that the font lacks.
 inline GlyphId ShownGlyph(std::span<const uint32_t> unicodeOfGlyph, GlyphId glyph) {

@@ -265,10 +265,10 @@ private:
     // A reader that goes by drawing takes the glyphs in the order drawn. One that goes by position takes them from
     // left to right, one that begins where the glyph before it begins after it, and then reverses what is
     // right-to-left. Where the glyphs of a cluster begin from left to right, as the shaper places them, they are shown
-    // so, each standing for the next character of the cluster for the first reader, and each in a span of the text
-    // that it shows for the second. Otherwise they are shown from right to left, each standing for the next character
-    // in both; a mark then no longer comes before its letter, as it does where its letter is drawn first but begins
-    // further to the left. Kashidas, the first glyphs, are shown last, in a span without text.
+    // so, each standing for the next character of the cluster for the first reader, and the second is given their own
+    // texts in spans. Otherwise they are shown from right to left, each standing for the next character in both; a
+    // mark then no longer comes before its letter, as it does where its letter is drawn first but begins further to
+    // the left. Kashidas, the first glyphs, are shown last, in a span without text.
     void ShowRightToLeft(size_t first, size_t kashidas, const Cluster& cluster) {
         const ShownCluster shown = BeginShown(cluster);
         const size_t own = first + kashidas;
@@ -281,16 +281,8 @@ private:
         GiveReadingTexts(font_, std::span(run_.glyphs).subspan(own), asPlaced ? order : TextOrder(own, order, cluster),
                          TextOf(cluster));
         if (AllDrawn(first)) {
-            for (size_t i = 0; asPlaced && i < count; ++i) {
-                const TextSpan& text = *ownTexts[i];
-                const std::u16string_view characters = run_.Characters().substr(text.firstChar, text.charCount);
-                if (!ReadsBackAs(font_.tables, {&run_.glyphs[own + i].code, 1}, characters, true)) {
-                    shownSpans_.push_back({i, i + 1, text.firstChar, text.charCount});
-                }
-            }
-            if (const std::optional<TextSpan> marks = asPlaced ? std::nullopt : MarksSpan(cluster, count)) {
-                shownSpans_.push_back(*marks);
-            }
+            SpanShownCluster(own, order, asPlaced ? std::span(ownTexts) : std::span<const std::optional<TextSpan>>(),
+                             cluster);
             if (kashidas > 0) {
                 shownSpans_.push_back({count, count + kashidas, cluster.firstChar + cluster.charCount, 0});
             }
@@ -321,6 +313,77 @@ private:
         const auto moved = textOrder_.begin() + (grounded - order.begin());
         std::rotate(textOrder_.begin(), moved, moved + 1);
         return textOrder_;
+    }
+
+    // A right-to-left cluster whose codes, in the order shown, stand for its text needs no span; otherwise its span
+    // holds the whole of it. Readers lay out the text of a span from left to right where its first glyph begins, and
+    // one that goes by position then reverses it with the line, the marks before their letter. That reader takes the
+    // text of the innermost span, so the span of the cluster holds spans of its parts where it needs them.
+    // `ownTexts`: by place, where the glyphs are shown as placed.
+    void SpanShownCluster(size_t own, std::span<const size_t> order, std::span<const std::optional<TextSpan>> ownTexts,
+                          const Cluster& cluster) {
+        codes_.clear();
+        for (const size_t place : order) {
+            codes_.push_back(run_.glyphs[own + place].code);
+        }
+        const bool readsBack = ShownCodesReadBackAs(font_.tables, codes_, TextOf(cluster));
+        parts_.clear();
+        if (ownTexts.empty()) {
+            SpanLetterAndMarks(cluster, order.size());
+        } else {
+            SpanOwnTexts(own, ownTexts, !readsBack);
+        }
+        if (parts_.empty() && readsBack) {
+            return;
+        }
+        shownSpans_.push_back({0, order.size(), cluster.firstChar, cluster.charCount});
+        shownSpans_.insert(shownSpans_.end(), parts_.begin(), parts_.end());
+    }
+
+    // Where the cluster has a span (`spanned`), or some of its glyphs shown as placed stand for characters other than
+    // their own, a reader that goes by position is given each glyph's own text, and reads them in the order of their
+    // places, as it reads the glyphs of a cluster that stand for their own characters. A glyph alone needs no more.
+    void SpanOwnTexts(size_t own, std::span<const std::optional<TextSpan>> ownTexts, bool spanned) {
+        if (ownTexts.size() < 2) {
+            return;
+        }
+        bool allOwn = !spanned;
+        for (size_t i = 0; i < ownTexts.size(); ++i) {
+            const TextSpan& text = *ownTexts[i];
+            const std::u16string_view characters = run_.Characters().substr(text.firstChar, text.charCount);
+            allOwn = allOwn && ShownCodesReadBackAs(font_.tables, {&run_.glyphs[own + i].code, 1}, characters);
+            parts_.push_back({i, i + 1, text.firstChar, text.charCount});
+        }
+        if (allOwn) {
+            parts_.clear();
+        }
+    }
+
+    // A reader that goes by position sees the glyph of a letter reach over the marks on it; where one of them lies
+    // more than half an em before the letter's end, it begins a new line there. So the marks after the first glyphs
+    // are read as one text, after that of their letter. The order of the marks within it does not matter, as marks of
+    // different kinds have one canonical order.
+    void SpanLetterAndMarks(const Cluster& cluster, size_t glyphCount) {
+        const std::u16string_view text = TextOf(cluster);
+        size_t codePoints = 0;
+        bool marks = true;  // From the code point `from` on, which begins at the unit `fromUnit`.
+        size_t from = 0;
+        size_t fromUnit = 0;
+        for (std::u16string_view rest = text; !rest.empty(); ++codePoints) {
+            const size_t start = text.size() - rest.size();
+            if (!platform::IsMark(platform::TakeCodePoint(rest))) {
+                marks = false;
+            } else if (!marks) {
+                marks = true;
+                from = codePoints;
+                fromUnit = start;
+            }
+        }
+        if (!marks || from == 0 || glyphCount > codePoints || glyphCount < from + 2) {
+            return;
+        }
+        parts_.push_back({0, from, cluster.firstChar, fromUnit});
+        parts_.push_back({from, glyphCount, cluster.firstChar + fromUnit, text.size() - fromUnit});
     }
 
     // Where the glyphs from `own` to the end of the run begin, from the left of the first, in twips.
@@ -386,32 +449,6 @@ private:
         shown.glyphs.end = shownGlyphs_.size();
         shown.spans.end = shownSpans_.size();
         shown_.push_back(shown);
-    }
-
-    // A reader that goes by position sees the glyph of a letter reach over the marks on it; where one of them lies
-    // more than half an em before the letter's end, it begins a new line there. So the marks after the first glyph
-    // are read, with the glyph of their letter, as one text. The order of the marks within it does not matter, as
-    // marks of different kinds have one canonical order.
-    std::optional<TextSpan> MarksSpan(const Cluster& cluster, size_t glyphCount) const {
-        const std::u16string_view text = TextOf(cluster);
-        size_t codePoints = 0;
-        bool marks = true;  // From the code point `from` on, which begins at the unit `fromUnit`.
-        size_t from = 0;
-        size_t fromUnit = 0;
-        for (std::u16string_view rest = text; !rest.empty(); ++codePoints) {
-            const size_t start = text.size() - rest.size();
-            if (!platform::IsMark(platform::TakeCodePoint(rest))) {
-                marks = false;
-            } else if (!marks) {
-                marks = true;
-                from = codePoints;
-                fromUnit = start;
-            }
-        }
-        if (!marks || from == 0 || glyphCount > codePoints || glyphCount < from + 2) {
-            return std::nullopt;
-        }
-        return TextSpan{from, glyphCount, cluster.firstChar + fromUnit, text.size() - fromUnit};
     }
 
     // A reader that goes by position takes a glyph that the font moves off its place, as a mark set over a letter
@@ -481,7 +518,9 @@ private:
     std::vector<ShownCluster> shown_;
     std::vector<size_t> shownGlyphs_;
     std::vector<TextSpan> shownSpans_;
-    std::vector<int64_t> xs_;  // Of the glyphs of the cluster being shown.
+    std::vector<int64_t> xs_;      // Of the glyphs of the cluster being shown.
+    std::vector<GlyphId> codes_;   // Of the glyphs of the cluster being shown, in the order shown.
+    std::vector<TextSpan> parts_;  // Of the cluster being shown, by place shown.
     std::vector<size_t> order_;
     std::vector<size_t> textOrder_;
 };

@@ -117,7 +117,8 @@ public:
 
     FontKind kind = FontKind::WinAnsi;
     std::vector<RunGlyph> glyphs;  // From left to right.
-    // From left to right, none within another; in a run shown in reading order, in that order, and by place shown.
+    // From left to right, none within another; in a run shown in reading order, in that order and by place shown, where
+    // the span of a cluster may hold spans of its parts, which follow it.
     std::vector<TextSpan> spans;
     // Where right-to-left marks sit on their letters, or dots apart from them, the glyphs are shown in the order in
     // which the characters are read, so that readers that follow the drawing keep each mark after its letter.

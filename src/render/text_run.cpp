@@ -88,7 +88,8 @@ private:
                                ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))});
             pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
         }
-        // One text object holds them all, and the spans, which count places in the order shown.
+        // One text object holds them all, and the spans, which count places in the order shown; a span may hold
+        // others, which follow it.
         const auto shown = [&](size_t place) {
             const RunGlyph& glyph = run_.glyphs.at(run_.readingOrder[place]);
             return glyph.drawn && !glyph.IsMissing(kind_);
@@ -104,9 +105,11 @@ private:
         joined_ = true;
         BeginObject(origins[run_.readingOrder[first]], false);
         auto span = run_.spans.begin();
+        std::vector<size_t> openEnds;
         for (size_t place = 0; place < places; ++place) {
-            if (span != run_.spans.end() && span->firstGlyph == place) {
+            for (; span != run_.spans.end() && span->firstGlyph == place; ++span) {
                 pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
+                openEnds.push_back(span->endGlyph);
             }
             if (shown(place)) {
                 const size_t i = run_.readingOrder[place];
@@ -114,9 +117,8 @@ private:
                 WriteCode(run_.glyphs[i].code);
                 EndPlace();
             }
-            if (span != run_.spans.end() && span->endGlyph == place + 1) {
+            for (; !openEnds.empty() && openEnds.back() == place + 1; openEnds.pop_back()) {
                 pdf_.EndActualText();
-                ++span;
             }
         }
         joined_ = false;

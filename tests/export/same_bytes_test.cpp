@@ -28,8 +28,8 @@ constexpr Workload kWorkloads[] = {
     {"tagged text", "text", 20, true, "bda4231922d2600e3925dd9798881627ed2c3748"},
     {"vector", "vector", 4, false, "da8930751fd0992c06dfee629ec5c1de79e3d7d7"},
     {"images", "images", 4, false, "7bd6fa39393b530476f21a9f6865c8b2b013ba37"},
-    {"examples", "examples", 4, false, "2d6894d5946daf015e2e2f93941bca60ab0a7c81"},
-    {"tagged examples", "examples", 4, true, "e2e176b2b22d352779316a1270c11dccf482d80a"},
+    {"examples", "examples", 4, false, "b65c4db18215173c541bf33e0f12dc0bfe60b115"},
+    {"tagged examples", "examples", 4, true, "f3d2552b0c54f657113a45d7694efdce1cfedb4f"},
 };
 
 // Turns "/ABCDEF+Name" into "/XXXXXX+Name".

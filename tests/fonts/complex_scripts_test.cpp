@@ -3,7 +3,9 @@
 #include <span>
 
 #include "fonts/font_export.h"
+#include "platform/shaping.h"
 #include "support/drawn_glyphs.h"
+#include "support/encodings.h"
 #include "support/pdf_reader.h"
 
 namespace qd::test {
@@ -178,6 +180,67 @@ TEST(GlyphText, ReadsBackWhereRightToLeftMarksBeginWhereTheirLettersBegin) {
         {"Noto Serif Hebrew", "שָׁלוֹם עוֹלָם"},
     };
     ExpectBothReadersReadBack(rows, [](const char* family, const char* text) { return TextIn(family, text); });
+}
+
+// The texts of the spans of a page's content that no other span holds.
+std::vector<std::u16string> OutermostSpanTexts(const std::string& content) {
+    constexpr std::string_view kBegin = "/Span <</ActualText <";
+    std::vector<std::u16string> texts;
+    size_t depth = 0;
+    for (size_t at = 0; at < content.size();) {
+        const size_t begin = content.find(kBegin, at);
+        const size_t end = content.find("EMC", at);
+        if (begin == std::string::npos && end == std::string::npos) {
+            break;
+        }
+        if (begin < end) {
+            const size_t hexEnd = content.find('>', begin + kBegin.size());
+            const std::string hex = content.substr(begin + kBegin.size(), hexEnd - begin - kBegin.size());
+            std::u16string text;
+            for (size_t i = 4; i + 4 <= hex.size(); i += 4) {  // After the byte order mark.
+                text += static_cast<char16_t>(std::stoi(hex.substr(i, 4), nullptr, 16));
+            }
+            if (depth++ == 0) {
+                texts.push_back(text);
+            }
+            at = hexEnd;
+        } else {
+            depth -= depth > 0 ? 1 : 0;
+            at = end + 3;
+        }
+    }
+    return texts;
+}
+
+TEST(GlyphText, OfARightToLeftClusterInASpanIsTheWholeCluster) {
+    // Marks that begin where their letter begins, to the left of it, and far from its end; and a cluster drawn with
+    // more glyphs than characters.
+    const std::pair<const char*, std::u16string_view> rows[] = {
+        {"FreeSerif", u"The word שָׁלוֹם means peace."},
+        {"DejaVu Sans", u"שָׁלוֹם עוֹלָם"},
+        {"Noto Sans Hebrew", u"שָׁלוֹם"},
+        {"FreeSerif", u"בְּרֵאשִׁית בָּרָא"},
+        {kArabic, u"بِسْمِ السَّلَامُ"},
+        {"Noto Sans Syriac", u"ܥܲ ܐܲ"},
+    };
+    // Some of the line's text, from a letter up to one, or to the end.
+    const auto holdsWholeClusters = [](std::u16string_view line, std::u16string_view span) {
+        for (size_t at = line.find(span); !span.empty() && at != std::u16string_view::npos;
+             at = line.find(span, at + 1)) {
+            const size_t end = at + span.size();
+            if (!platform::IsMark(span.front()) && (end == line.size() || !platform::IsMark(line[end]))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& [family, line] : rows) {
+        const std::string text = Utf16ToUtf8Replacing(line);
+        const std::string content = PdfReader(ExportPage(LargeText(family, text)).pdf).Content();
+        for (const std::u16string& span : OutermostSpanTexts(content)) {
+            EXPECT_TRUE(holdsWholeClusters(line, span)) << Utf16ToUtf8Replacing(span) << " in " << text;
+        }
+    }
 }
 
 TEST(GlyphText, OfAGlyphIsItsOwnWhicheverClusterShowedItFirst) {
