@@ -154,14 +154,17 @@ void PDFExporter::WriteTextState(const TextState& state, TwipPoint position, boo
     content_.textArrayOpen = withArray;
 }
 
-void PDFExporter::MoveTextTo(TwipPoint position) {
+void PDFExporter::MoveTextTo(TwipPoint position, int32_t beyond) {
     if (!content_.textObjectOpen || content_.textArrayOpen) {
         return;
     }
     constexpr std::string_view kUpright = "1 0 0 1 ";
+    constexpr int32_t kPerPoint = kTwipsPerPoint * kMillionthsPerTwip;
     std::array<char, kItalicMatrix.size() + 2 * (kLongestFixed + 1) + 3> text;
     char* at = PutText(text.data(), content_.simulation.italic ? kItalicMatrix : kUpright);
-    at = PutText(PutPoints(PutPoints(at, position.x), position.y), "Tm\n");
+    at = WriteFixed(at, int64_t{position.x} * kMillionthsPerTwip + beyond, kPerPoint);
+    *at++ = ' ';
+    at = PutText(PutPoints(at, position.y), "Tm\n");
     content_.Current().append(text.data(), at);
 }
 

@@ -134,8 +134,9 @@ public:
     void BreakTextArray();
     void ResumeTextArray();
     // Between the two, sets the open text object's text matrix, so that the text goes on at `position` as it would in
-    // a text object of its own that began there.
-    void MoveTextTo(TwipPoint position);
+    // a text object of its own that began there, or `beyond` millionths of a twip to the right of it.
+    static constexpr int32_t kMillionthsPerTwip = 1'000'000;
+    void MoveTextTo(TwipPoint position, int32_t beyond = 0);
     void BeginTextString(char opener, char closer);
     void ReopenTextString();
     void CloseTextString();

@@ -527,20 +527,27 @@ private:
 
 }  // namespace
 
-bool TextRunBuffer::NeedsReadingOrder(std::span<const Cluster> clusters) const {
-    return shaped_.HasRightToLeft() && std::ranges::any_of(clusters, [&](const Cluster& cluster) {
-               if (!cluster.rightToLeft) {
-                   return false;
-               }
-               std::u16string_view text = Characters().substr(cluster.firstChar, cluster.charCount);
-               size_t codePoints = 0;
-               for (; !text.empty(); ++codePoints) {
-                   if (platform::IsMark(platform::TakeCodePoint(text))) {
-                       return true;
-                   }
-               }
-               return cluster.glyphCount > codePoints;
-           });
+TextRunBuffer::OrderNeed TextRunBuffer::NeedsReadingOrder(std::span<const Cluster> clusters) const {
+    OrderNeed need = OrderNeed::None;
+    if (!shaped_.HasRightToLeft()) {
+        return need;
+    }
+    for (const Cluster& cluster : clusters) {
+        if (!cluster.rightToLeft) {
+            continue;
+        }
+        std::u16string_view text = Characters().substr(cluster.firstChar, cluster.charCount);
+        size_t codePoints = 0;
+        for (; !text.empty(); ++codePoints) {
+            if (platform::IsMark(platform::TakeCodePoint(text))) {
+                return OrderNeed::ForMarks;
+            }
+        }
+        if (cluster.glyphCount > codePoints) {
+            need = OrderNeed::ForPieces;
+        }
+    }
+    return need;
 }
 
 bool TextRunBuffer::Shape(PDFFont& font, HDC context) {
@@ -554,7 +561,9 @@ bool TextRunBuffer::Shape(PDFFont& font, HDC context) {
         return true;
     }
     const std::span<const Cluster> clusters = shaped_.Clusters();
-    const bool inOrder = NeedsReadingOrder(clusters);
+    const OrderNeed need = NeedsReadingOrder(clusters);
+    const bool inOrder = need != OrderNeed::None;
+    keepsFlowPlaces = need == OrderNeed::ForPieces;
     for (size_t i = 0; i < clusters.size(); ++i) {
         if (!inOrder) {
             i += placer.PlaceAlones(clusters.subspan(i));

@@ -19,6 +19,7 @@ bool TextRunBuffer::Fill(const PDFFont& font, const RunText& run) {
     glyphs.clear();
     spans.clear();
     readingOrder.clear();
+    keepsFlowPlaces = false;
 
     const bool keepsSelectors = !font.isSymbol && !noShaping_ && font.tables.embedded;
     const bool keepsPairs = keepsSelectors && font.tables.cmap.mapsSupplementary;

@@ -124,11 +124,16 @@ public:
     // which the characters are read, so that readers that follow the drawing keep each mark after its letter.
     // Otherwise empty: from left to right.
     std::vector<size_t> readingOrder;
+    // Whether a run shown in reading order has no marks, only letters that the font draws in several glyphs: its
+    // glyphs then keep the places that showing it from left to right gives them, to a ten-thousandth of an em, rather
+    // than each its own point in twips.
+    bool keepsFlowPlaces = false;
 
 private:
     // Whether a right-to-left cluster has a mark, or more glyphs than characters, as where a font draws dots apart
     // from their letters: readers that follow the drawing then need the glyphs in reading order.
-    bool NeedsReadingOrder(std::span<const Cluster> clusters) const;
+    enum class OrderNeed { None, ForMarks, ForPieces };
+    OrderNeed NeedsReadingOrder(std::span<const Cluster> clusters) const;
     void Append(std::u16string_view units, std::optional<int32_t> advance);
     void AppendAsTheyStand(const RunText& run, size_t first, size_t end);
     void Drop(std::optional<int32_t> advance);

@@ -79,14 +79,25 @@ public:
     }
 
 private:
+    // Where a glyph of a run in reading order begins: `at`, and `beyond` millionths of a twip to the right of it.
+    struct Place {
+        TwipPoint at;
+        int32_t beyond = 0;
+    };
+
     // Each glyph where it is when the run is shown from left to right, in the order in which the characters are read.
     void WriteInReadingOrder() {
-        std::vector<TwipPoint> origins;
+        const TwipPoint origin = pen_;
+        std::vector<Place> origins;
         origins.reserve(run_.glyphs.size());
-        for (const RunGlyph& glyph : run_.glyphs) {
-            origins.push_back({ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
-                               ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))});
-            pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
+        if (run_.keepsFlowPlaces) {
+            FlowPlaces(origins);
+        } else {
+            for (const RunGlyph& glyph : run_.glyphs) {
+                origins.push_back({{ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
+                                    ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))}});
+                pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
+            }
         }
         // One text object holds them all, and the spans, which count places in the order shown; a span may hold
         // others, which follow it.
@@ -103,7 +114,7 @@ private:
             return;
         }
         joined_ = true;
-        BeginObject(origins[run_.readingOrder[first]], false);
+        BeginObject(run_.keepsFlowPlaces ? origin : origins[run_.readingOrder[first]].at, false);
         auto span = run_.spans.begin();
         std::vector<size_t> openEnds;
         for (size_t place = 0; place < places; ++place) {
@@ -113,7 +124,7 @@ private:
             }
             if (shown(place)) {
                 const size_t i = run_.readingOrder[place];
-                BeginPlace(origins[i]);
+                BeginPlace(origins[i].at, origins[i].beyond);
                 WriteCode(run_.glyphs[i].code);
                 EndPlace();
             }
@@ -123,6 +134,51 @@ private:
         }
         joined_ = false;
         EndObject();
+    }
+
+    // The places that the glyphs take where the run is shown from left to right: a glyph placed on its own, and the one
+    // after it, where the pen puts it, and every other one where the glyph before it ends, moved by its adjustment.
+    void FlowPlaces(std::vector<Place>& places) {
+        const int64_t scaling = state_.scaling > 0 ? state_.scaling : kUnscaled;
+        // Millionths of a twip for a ten-thousandth of an em before horizontal scaling, for sizes up to far beyond any
+        // page, so that the products below stay in range.
+        static_assert(PDFExporter::kMillionthsPerTwip == int64_t{kAdjustmentEm} * kUnscaled);
+        constexpr int64_t kMostPerUnit = 1'000'000'000;
+        const int64_t perUnit = std::min(int64_t{std::max(state_.fontSize, 0)} * scaling, kMostPerUnit);
+        bool chained = false;
+        TwipPoint start;
+        int64_t units = 0;  // From `start`, in ten-thousandths of an em before horizontal scaling.
+        int32_t width = 0;  // Of the glyph before.
+        for (const RunGlyph& glyph : run_.glyphs) {
+            Place place = {pen_};
+            if (glyph.IsMissing(kind_)) {
+                chained = false;
+            } else if (glyph.HasOffset()) {
+                place.at = {ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
+                            ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))};
+                chained = false;
+            } else if (glyph.drawn) {
+                chained = chained && glyph.adjustment >= kLowestAdjustment;
+                if (chained) {
+                    // Far enough for any page, and short enough for the product.
+                    constexpr int64_t kFarthestUnits = 1'000'000'000;
+                    units = std::clamp(units + int64_t{width} * kAdjustmentsPerGlyphUnit - glyph.adjustment,
+                                       -kFarthestUnits, kFarthestUnits);
+                    const int64_t fine = units * perUnit;
+                    const int64_t twips =
+                        fine / PDFExporter::kMillionthsPerTwip - (fine % PDFExporter::kMillionthsPerTwip < 0 ? 1 : 0);
+                    place = {{ClampToInt(int64_t{start.x} + twips), start.y},
+                             static_cast<int32_t>(fine - twips * PDFExporter::kMillionthsPerTwip)};
+                } else {
+                    start = pen_;
+                    units = 0;
+                    chained = true;
+                }
+                width = glyph.width;
+            }
+            places.push_back(place);
+            pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
+        }
     }
 
     // Glyphs that no span marks, of a font that is no symbol font, as WriteGlyph writes each. Most go into the open
@@ -315,16 +371,17 @@ private:
         positioned_ = false;
     }
 
-    // The next glyph begins at `at`: in the open object, where the run is joined, or in an object of its own.
-    void BeginPlace(TwipPoint at) {
+    // The next glyph begins at `at`, or `beyond` millionths of a twip to the right of it: in the open object, where the
+    // run is joined, or in an object of its own.
+    void BeginPlace(TwipPoint at, int32_t beyond = 0) {
         if (!joined_ || !objectOpen_) {
             EndObject();
             BeginObject(at);
             return;
         }
         BreakArray();
-        if (textAt_ != at) {
-            pdf_.MoveTextTo(at);
+        if (textAt_ != at || beyond != 0) {
+            pdf_.MoveTextTo(at, beyond);
         }
         ResumeArray(0);
         positioned_ = true;

@@ -51,6 +51,8 @@ TEST(ComplexScripts, LookAsAnOutsideRendererDrawsThem) {
         {"Noto Sans Hebrew", "בְּרֵאשִׁית בָּרָא"},
         {"DejaVu Sans", "q&#x301;&#x323; X&#x308;"},
         {"DejaVu Sans", "ab אב (12) גד cd"},
+        // Drawn in reading order, its dots and bodies apart.
+        {"Noto Nastaliq Urdu", "اردو اور دور انسان"},
     };
     for (const auto& [family, text] : rows) {
         const Bitmap drawn = RenderPdf(ExportPage(LargeText(family, text)).pdf);
