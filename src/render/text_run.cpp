@@ -61,8 +61,6 @@ public:
                     BeginObject(pen_, false);
                 }
                 pdf_.BeginActualText(run_.Characters().substr(span->firstChar, span->charCount));
-            }
-            if (span != spansEnd && span->firstGlyph == i) {
                 spanOnBaseline_ = glyphs[i].offset.dv == 0;
             }
             endsSpan_ = span != spansEnd && span->endGlyph == i + 1;
