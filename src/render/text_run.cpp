@@ -92,8 +92,7 @@ private:
             FlowPlaces(origins);
         } else {
             for (const RunGlyph& glyph : run_.glyphs) {
-                origins.push_back({{ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
-                                    ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))}});
+                origins.push_back({OffPen(glyph)});
                 pen_.x = ClampToInt(int64_t{pen_.x} + glyph.advance);
             }
         }
@@ -137,7 +136,7 @@ private:
     // The places that the glyphs take where the run is shown from left to right: a glyph placed on its own, and the one
     // after it, where the pen puts it, and every other one where the glyph before it ends, moved by its adjustment.
     void FlowPlaces(std::vector<Place>& places) {
-        const int64_t scaling = state_.scaling > 0 ? state_.scaling : kUnscaled;
+        const int64_t scaling = Scaling();
         // Millionths of a twip for a ten-thousandth of an em before horizontal scaling, for sizes up to far beyond any
         // page, so that the products below stay in range.
         static_assert(PDFExporter::kMillionthsPerTwip == int64_t{kAdjustmentEm} * kUnscaled);
@@ -152,8 +151,7 @@ private:
             if (glyph.IsMissing(kind_)) {
                 chained = false;
             } else if (glyph.HasOffset()) {
-                place.at = {ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
-                            ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))};
+                place.at = OffPen(glyph);
                 chained = false;
             } else if (glyph.drawn) {
                 chained = chained && glyph.adjustment >= kLowestAdjustment;
@@ -266,11 +264,18 @@ private:
         arrayOpen_ = true;
     }
 
-    // In text space y grows upwards, as it does for the shaper.
+    // Where the font places `glyph` off the pen. In text space y grows upwards, as it does for the shaper.
+    TwipPoint OffPen(const RunGlyph& glyph) const {
+        return {ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
+                ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))};
+    }
+
+    // The horizontal scaling of the run's text, in percent.
+    int64_t Scaling() const { return state_.scaling > 0 ? state_.scaling : kUnscaled; }
+
     void WriteApart(const RunGlyph& glyph) {
         EndPlace();
-        const TwipPoint at = {ClampToInt(int64_t{pen_.x} + run_.ToTwips(glyph.offset.du)),
-                              ClampToInt(int64_t{pen_.y} + run_.ToTwips(glyph.offset.dv))};
+        const TwipPoint at = OffPen(glyph);
         // A reader that goes by position takes a span's text to stand where its first glyph begins and to reach as far
         // as the advance of its last, and a mark that ends its cluster advances little from where it sits: where the
         // span's text stands on the line, extra spacing carries the mark to the cluster's end, so that the word goes
@@ -286,7 +291,7 @@ private:
     // The character spacing, in twips before horizontal scaling, that makes `glyph`, drawn at `x`, advance to where
     // the pen stands after it.
     int32_t SpacingToEnd(const RunGlyph& glyph, int32_t x) const {
-        const int64_t scaling = state_.scaling > 0 ? state_.scaling : kUnscaled;
+        const int64_t scaling = Scaling();
         const int64_t toEnd = (int64_t{pen_.x} + glyph.advance - x) * kUnscaled / scaling;
         const int64_t advance = int64_t{glyph.width} * state_.fontSize / kGlyphSpaceEm;
         return toEnd > advance ? ClampToInt(toEnd - advance) : 0;
